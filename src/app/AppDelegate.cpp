@@ -1,0 +1,106 @@
+// AppDelegate: the launch sequence, opening handed-over files, re-open and termination.
+#include "app/AppDelegate.h"
+
+#include "platform/core/MainQueue.h"
+#include "platform/core/SavedWindowFrames.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/documents/DocumentController.h"
+#include "platform/documents/ErrorPresenter.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+const QString applicationPreferencesDidChange = QStringLiteral("Quillet.ApplicationPreferencesDidChange");
+}
+
+AppDelegate::AppDelegate(UserDefaults &defaults) : m_defaults(defaults) {}
+
+void AppDelegate::applicationWillFinishLaunching() {
+    m_defaults.removeObject(QStringLiteral("finderCreationFolderBookmarks"));
+    SavedWindowFrames::remove(m_defaults, QStringLiteral("Quillet.DocumentWindow"));
+    applyDockIconStyle();
+    QPointer<AppDelegate> self(this);
+    m_applicationPreferencesObserver = NotificationCenter::defaultCenter().observe(
+        applicationPreferencesDidChange, nullptr, NotificationDelivery::MainQueue, [self](const Notification &) {
+            MainQueue::async([self] {
+                if (self) self->applyDockIconStyle();
+            });
+        });
+}
+
+QString AppDelegate::dockIconResource(DockIconStyleChoice style) {
+    return style == DockIconStyleChoice::Black ? QStringLiteral(":/icons/DockIconBlack.svg")
+                                               : QStringLiteral(":/icons/DockIconWhite.svg");
+}
+
+void AppDelegate::applyDockIconStyle() {
+    const auto raw = m_defaults.stringValue(QStringLiteral("dockIconStyle"));
+    const DockIconStyleChoice style =
+        raw && *raw == QStringLiteral("black") ? DockIconStyleChoice::Black : DockIconStyleChoice::White;
+    if (m_appliedDockIconStyle == style) return;
+    m_appliedDockIconStyle = style;
+    const QString resource = dockIconResource(style);
+    // Without the artwork the platform's default icon stays.
+    QApplication::setWindowIcon(QFile::exists(resource) ? QIcon(resource) : QIcon());
+}
+
+void AppDelegate::openUrls(const QStringList &urls) {
+    DocumentController *controller = DocumentController::shared();
+    if (!controller) return;
+    for (const QString &text : urls) {
+        const QUrl url(text);
+        if (!url.isLocalFile()) continue;
+        controller->openDocument(url, true, [](Document *, bool, std::optional<Error> error) {
+            if (!error) return;
+            MainQueue::async([error = *error] { ErrorPresenter::present(error); });
+        });
+    }
+}
+
+bool AppDelegate::applicationShouldOpenUntitledFile() {
+    DocumentController *controller = DocumentController::shared();
+    return controller && controller->documents().isEmpty();
+}
+
+bool AppDelegate::applicationOpenUntitledFile() { return openUntitledNote(); }
+
+bool AppDelegate::openUntitledNote() {
+    DocumentController *controller = DocumentController::shared();
+    if (!controller) return false;
+    Error error;
+    Document *document = controller->openUntitledDocument(true, &error);
+    if (!document) ErrorPresenter::present(error);
+    return document != nullptr;
+}
+
+bool AppDelegate::applicationShouldHandleReopen(bool) {
+    DocumentController *controller = DocumentController::shared();
+    QList<QWidget *> windows;
+    if (controller)
+        for (Document *document : controller->documents()) windows += document->windows();
+    if (windows.isEmpty()) {
+        openUntitledNote();
+        return true;
+    }
+    for (Document *document : controller->documents()) document->showWindows();
+    for (QWidget *window : std::as_const(windows)) {
+        if (window->isMinimized()) window->showNormal();
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+    return true;
+}
+
+TerminateReply AppDelegate::applicationShouldTerminate() { return TerminateReply::Now; }
+
+bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() {
+    return m_defaults.boolForKey(QStringLiteral("quitWhenLastWindowCloses"));
+}
+
+void AppDelegate::applicationWillTerminate() { m_defaults.synchronize(); }
