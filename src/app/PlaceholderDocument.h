@@ -13,6 +13,8 @@ public:
     PlaceholderDocument() = default;
     ~PlaceholderDocument() override;
 
+    bool readFromData(const QByteArray &, const QString &, Error *) override { return true; }
+    std::optional<QByteArray> dataOfType(const QString &, Error *) const override { return QByteArray(); }
     void makeWindowControllers() override;
     void showWindows() override;
     QList<QWidget *> windows() const override;
