@@ -1,0 +1,39 @@
+// What the statistics scheduler needs of an editor whose text it counts.
+#pragma once
+
+#include "editor/CountingMetrics.h"
+#include "editor/DocumentStatistics.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class StatisticsCancellationToken;
+
+using StatisticsCalculator = std::function<std::optional<DocumentStatistics>(
+    QStringView text, CountingMetrics metrics, const StatisticsCancellationToken *token)>;
+
+class StatisticsClient {
+public:
+    StatisticsClient() : m_liveness(std::make_shared<StatisticsClient *>(this)) {}
+    virtual ~StatisticsClient() { *m_liveness = nullptr; }
+    StatisticsClient(const StatisticsClient &) = delete;
+    StatisticsClient &operator=(const StatisticsClient &) = delete;
+
+    virtual qint64 statisticsRevision() const = 0;
+    virtual bool statisticsAreVisible() const = 0;
+    // The shown metrics without those already counted for the current target.
+    virtual CountingMetrics missingStatisticsMetrics() const = 0;
+    virtual QStringList takeStatisticsSnapshot(CountingMetrics metrics) = 0;
+    virtual StatisticsCalculator statisticsCalculator() const = 0;
+    virtual void setStatisticsActiveToken(std::shared_ptr<StatisticsCancellationToken> token) = 0;
+    virtual void applyStatisticsResult(const DocumentStatistics &result, qint64 revision, CountingMetrics metrics) = 0;
+
+    // Empty once the client is destroyed: the scheduler's weak reference.
+    std::weak_ptr<StatisticsClient *> weakReference() const { return m_liveness; }
+
+private:
+    std::shared_ptr<StatisticsClient *> m_liveness;
+};

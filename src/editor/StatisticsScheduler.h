@@ -1,0 +1,67 @@
+// Serves every editor's statistics requests: one count at a time, on a background queue.
+#pragma once
+
+#include "editor/StatisticsClient.h"
+
+#include <QObject>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <optional>
+
+class SerialQueue;
+
+class StatisticsScheduler final : public QObject {
+    Q_OBJECT
+public:
+    StatisticsScheduler();
+    ~StatisticsScheduler() override;
+
+    static StatisticsScheduler &shared();
+    // Seconds of a monotonic clock: the time base of deadlines.
+    static double now();
+
+    // Adds or replaces the client's request; a count already running for exactly this stays.
+    void schedule(StatisticsClient &client, qint64 revision, CountingMetrics metrics, double deadline);
+    // Withdraws the client's request and stops its running count.
+    void cancel(StatisticsClient &client);
+    // Picks and starts the next count, or arms the wake-up timer for the earliest deadline.
+    void advance();
+
+    // Counts several texts (a selection) as one: each metric is the sum over the texts.
+    static std::optional<DocumentStatistics> countTexts(const QStringList &texts, CountingMetrics metrics,
+                                                        const StatisticsCalculator &calculator,
+                                                        const StatisticsCancellationToken *token);
+
+    bool isCounting() const { return m_active.has_value(); }
+    std::size_t pendingCount() const { return m_pending.size(); }
+    bool hasWakeup() const { return m_wakeupDeadline.has_value(); }
+
+private:
+    struct Request {
+        std::weak_ptr<StatisticsClient *> client;
+        qint64 revision = 0;
+        double deadline = 0;
+        CountingMetrics metrics;
+        qint64 order = 0;
+    };
+    struct Active {
+        Request request;
+        std::shared_ptr<StatisticsCancellationToken> token;
+        const StatisticsClient *client;
+    };
+
+    void queueAdvance();
+    bool isWanted(const Request &request) const;
+    void complete(const Request &request, std::optional<DocumentStatistics> result,
+                  const std::shared_ptr<StatisticsCancellationToken> &token);
+
+    std::unique_ptr<SerialQueue> m_worker;
+    std::map<const StatisticsClient *, Request> m_pending;
+    std::optional<Active> m_active;
+    QTimer m_wakeup;
+    std::optional<double> m_wakeupDeadline;
+    bool m_advanceQueued = false;
+    qint64 m_nextOrder = 0;
+    std::shared_ptr<StatisticsScheduler *> m_liveness;
+};

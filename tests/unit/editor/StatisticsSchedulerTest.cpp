@@ -1,0 +1,194 @@
+// StatisticsScheduler: ordering, de-duplication, cancellation and stale requests.
+#include "editor/StatisticsCancellationToken.h"
+#include "editor/StatisticsScheduler.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// Lets a test hold counts on the worker until it opens the gate.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = true;
+    std::atomic<int> started{0};
+    void close() {
+        std::lock_guard lock(mutex);
+        open = false;
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        opened.notify_all();
+    }
+    void pass() {
+        ++started;
+        std::unique_lock lock(mutex);
+        opened.wait(lock, [this] { return open; });
+    }
+};
+
+class FakeEditor final : public StatisticsClient {
+public:
+    FakeEditor(QString name, std::vector<QString> &log, Gate &gate) : m_name(std::move(name)), m_log(log), m_gate(gate) {}
+
+    qint64 revision = 1;
+    bool visible = true;
+    CountingMetrics missing = allCountingMetrics;
+    std::vector<DocumentStatistics> applied;
+    int snapshots = 0;
+    std::shared_ptr<StatisticsCancellationToken> activeToken;
+
+    qint64 statisticsRevision() const override { return revision; }
+    bool statisticsAreVisible() const override { return visible; }
+    CountingMetrics missingStatisticsMetrics() const override { return missing; }
+    QStringList takeStatisticsSnapshot(CountingMetrics) override {
+        ++snapshots;
+        m_log.push_back(m_name);
+        return {QStringLiteral("two words\n"), QStringLiteral("x")};
+    }
+    StatisticsCalculator statisticsCalculator() const override {
+        Gate *gate = &m_gate;
+        return [gate](QStringView text, CountingMetrics metrics, const StatisticsCancellationToken *token) {
+            gate->pass();
+            if (token && token->isCancelled()) return std::optional<DocumentStatistics>();
+            DocumentStatistics s;
+            if (metrics & CountingMetric::Characters) s.characters = text.size();
+            if (metrics & CountingMetric::Words) s.words = 1;
+            if (metrics & CountingMetric::Lines) s.lines = 1;
+            return std::optional<DocumentStatistics>(s);
+        };
+    }
+    void setStatisticsActiveToken(std::shared_ptr<StatisticsCancellationToken> token) override { activeToken = std::move(token); }
+    void applyStatisticsResult(const DocumentStatistics &result, qint64 forRevision, CountingMetrics) override {
+        if (forRevision == revision) applied.push_back(result);
+    }
+
+private:
+    QString m_name;
+    std::vector<QString> &m_log;
+    Gate &m_gate;
+};
+
+bool settle(StatisticsScheduler &scheduler) {
+    return testsupport::runUntil([&] { return !scheduler.isCounting() && scheduler.pendingCount() == 0; });
+}
+
+} // namespace
+
+TEST(StatisticsScheduler, EqualDeadlinesAreServedInArrivalOrderAndEarlierDeadlinesFirst) {
+    StatisticsScheduler scheduler;
+    std::vector<QString> log;
+    Gate gate;
+    FakeEditor a(QStringLiteral("a"), log, gate), b(QStringLiteral("b"), log, gate), c(QStringLiteral("c"), log, gate);
+    const double t = StatisticsScheduler::now() + 0.05;
+    scheduler.schedule(b, 1, allCountingMetrics, t);
+    scheduler.schedule(a, 1, allCountingMetrics, t);
+    scheduler.schedule(c, 1, allCountingMetrics, t - 0.01);
+    ASSERT_TRUE(settle(scheduler));
+    EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
+    ASSERT_EQ(a.applied.size(), 1u);
+    // Two texts are summed: "two words\n" + "x".
+    EXPECT_EQ(a.applied[0].characters, 11);
+    EXPECT_EQ(a.applied[0].lines, 2);
+    EXPECT_EQ(a.activeToken, nullptr);
+}
+
+TEST(StatisticsScheduler, TheSameRequestDoesNotRestartARunningCountButANewRevisionCancelsIt) {
+    StatisticsScheduler scheduler;
+    std::vector<QString> log;
+    Gate gate;
+    FakeEditor editor(QStringLiteral("e"), log, gate);
+    gate.close();
+    scheduler.schedule(editor, 1, allCountingMetrics, 0);
+    ASSERT_TRUE(testsupport::runUntil([&] { return gate.started > 0; }));
+    scheduler.schedule(editor, 1, allCountingMetrics, 0);
+    testsupport::spinEventLoop();
+    EXPECT_EQ(editor.snapshots, 1);
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
+
+    // Typing: a new revision while the count runs.
+    std::shared_ptr<StatisticsCancellationToken> running = editor.activeToken;
+    editor.revision = 2;
+    scheduler.schedule(editor, 2, allCountingMetrics, 0);
+    EXPECT_TRUE(running->isCancelled());
+    testsupport::spinEventLoop();
+    EXPECT_EQ(editor.snapshots, 1) << "the new revision waits for the running job";
+    gate.release();
+    ASSERT_TRUE(settle(scheduler));
+    EXPECT_EQ(editor.snapshots, 2);
+    ASSERT_EQ(editor.applied.size(), 1u) << "only the fresh revision's answer is applied";
+}
+
+TEST(StatisticsScheduler, HiddenOrStaleRequestsAreDroppedAndAskedAgainLater) {
+    StatisticsScheduler scheduler;
+    std::vector<QString> log;
+    Gate gate;
+    FakeEditor editor(QStringLiteral("e"), log, gate);
+    scheduler.schedule(editor, 1, allCountingMetrics, StatisticsScheduler::now() + 0.1);
+    testsupport::spinEventLoop();
+    EXPECT_TRUE(scheduler.hasWakeup());
+    editor.visible = false; // minimised before its deadline
+    ASSERT_TRUE(settle(scheduler));
+    EXPECT_EQ(editor.snapshots, 0);
+
+    editor.visible = true;
+    scheduler.schedule(editor, 1, allCountingMetrics, 0);
+    ASSERT_TRUE(settle(scheduler));
+    EXPECT_EQ(editor.applied.size(), 1u);
+
+    // Metrics no longer missing, or an older revision: dropped.
+    editor.missing = CountingMetric::Words;
+    scheduler.schedule(editor, 1, allCountingMetrics, 0);
+    editor.revision = 5;
+    FakeEditor other(QStringLiteral("o"), log, gate);
+    scheduler.schedule(other, 4, allCountingMetrics, 0);
+    other.revision = 5;
+    ASSERT_TRUE(settle(scheduler));
+    EXPECT_EQ(editor.snapshots, 1);
+    EXPECT_EQ(other.snapshots, 0);
+}
+
+TEST(StatisticsScheduler, AClientDestroyedWhileCountingLeavesNothingBehind) {
+    StatisticsScheduler scheduler;
+    std::vector<QString> log;
+    Gate gate;
+    auto editor = std::make_unique<FakeEditor>(QStringLiteral("e"), log, gate);
+    gate.close();
+    scheduler.schedule(*editor, 1, allCountingMetrics, 0);
+    ASSERT_TRUE(testsupport::runUntil([&] { return gate.started > 0; }));
+    scheduler.cancel(*editor);
+    editor.reset();
+    gate.release();
+    EXPECT_TRUE(settle(scheduler));
+    EXPECT_FALSE(scheduler.hasWakeup());
+}
+
+TEST(StatisticsScheduler, CountingSeveralTextsSumsEachMetricOrGivesNothing) {
+    const StatisticsCalculator calculator = [](QStringView text, CountingMetrics metrics,
+                                               const StatisticsCancellationToken *) {
+        DocumentStatistics s;
+        if (metrics & CountingMetric::Lines) s.lines = 1;
+        if (metrics & CountingMetric::Characters) s.characters = text.size();
+        return std::optional<DocumentStatistics>(s);
+    };
+    const auto lines = StatisticsScheduler::countTexts({QStringLiteral("a"), QStringLiteral("b")},
+                                                       CountingMetric::Lines, calculator, nullptr);
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(lines->lines, 2) << "two selected words on one line show 2 lines";
+    EXPECT_FALSE(lines->characters.has_value());
+    // The calculator does not provide words: the result lacks a requested metric.
+    EXPECT_FALSE(StatisticsScheduler::countTexts({QStringLiteral("a")}, allCountingMetrics, calculator, nullptr));
+    StatisticsCancellationToken cancelled;
+    cancelled.cancel();
+    EXPECT_FALSE(StatisticsScheduler::countTexts({QStringLiteral("a")}, CountingMetric::Lines, calculator, &cancelled));
+}
