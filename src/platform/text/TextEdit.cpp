@@ -1,0 +1,25 @@
+// Folding successive edits into one report.
+#include "platform/text/TextEdit.h"
+
+#include <algorithm>
+
+void TextEdit::accumulate(TextEditActions editActions, TextRange before, qsizetype delta) {
+    const TextRange after{before.location, std::max<qsizetype>(before.length + delta, 0)};
+    if (isEmpty()) {
+        actions = editActions;
+        range = after;
+        changeInLength = delta;
+        return;
+    }
+    // Carry the range edited so far across this edit, then join the two.
+    const auto map = [&](qsizetype offset, qsizetype inside) {
+        if (offset <= before.location) return offset;
+        if (offset >= before.end()) return offset + delta;
+        return inside;
+    };
+    const qsizetype from = std::min(map(range.location, after.location), after.location);
+    const qsizetype to = std::max(map(range.end(), after.end()), after.end());
+    actions |= editActions;
+    range = {from, to - from};
+    changeInLength += delta;
+}
