@@ -1,0 +1,11 @@
+// Which counts the statistics bar shows, as stored bits: words 1, characters 2, lines 4.
+#pragma once
+
+#include <QFlags>
+
+enum class StatisticsMetric : int { words = 1, characters = 2, lines = 4 };
+Q_DECLARE_FLAGS(StatisticsMetrics, StatisticsMetric)
+Q_DECLARE_OPERATORS_FOR_FLAGS(StatisticsMetrics)
+
+// Only the low three bits mean anything; others are dropped before use.
+constexpr int statisticsMetricsMask = 7;
