@@ -88,7 +88,7 @@ void QuickActionImages::applyMenuTitle(QAction *item, QuickActionIdentifier acti
     item->setText(QuickActionPresentation::shortTitle(action));
 }
 
-QAction *QuickActionImages::makeMenuAction(QuickActionIdentifier action, bool active, MenuAppearance appearance,
+QAction *QuickActionImages::menuTitle(QuickActionIdentifier action, bool active, MenuAppearance appearance,
                                            QObject *parent) {
     auto *item = new QAction(parent);
     applyMenuTitle(item, action, active, appearance);

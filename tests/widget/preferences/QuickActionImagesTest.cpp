@@ -111,7 +111,7 @@ TEST(QuickActionImagesTest, menuTitleOnAnAction) {
     QuickActionImages::applyMenuTitle(&item, A::autoPaste, true, MenuAppearance::light);
     EXPECT_EQ(item.text(), QStringLiteral("Auto Paste"));
     EXPECT_FALSE(item.icon().isNull());
-    std::unique_ptr<QAction> made(QuickActionImages::makeMenuAction(A::options, false, MenuAppearance::dark, nullptr));
+    std::unique_ptr<QAction> made(QuickActionImages::menuTitle(A::options, false, MenuAppearance::dark, nullptr));
     EXPECT_EQ(made->text(), QStringLiteral("Settings"));
 }
 
