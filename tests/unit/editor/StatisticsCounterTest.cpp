@@ -1,0 +1,172 @@
+// What countStatistics answers: the meaning of characters, words and lines, the requested metrics
+// only, cancellation, and counting a long text in pieces.
+#include "editor/StatisticsCancellationToken.h"
+#include "editor/StatisticsCounter.h"
+#include "unit/editor/PlainIcuStatistics.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringView view(std::u16string_view text) { return QStringView(text.data(), qsizetype(text.size())); }
+
+DocumentStatistics countAll(std::u16string_view text)
+{
+    const auto result = countStatistics(view(text), allCountingMetrics);
+    EXPECT_TRUE(result.has_value());
+    return result.value_or(DocumentStatistics{});
+}
+
+struct Case {
+    std::u16string_view text;
+    qint64 characters;
+    qint64 words;
+    qint64 lines;
+};
+
+TEST(StatisticsCounterTest, CountsCharactersWordsAndLines)
+{
+    const Case cases[] = {
+        {u"", 0, 0, 0},
+        {u"abc", 3, 1, 1},
+        {u"abc\n", 4, 1, 2},
+        {u"\n", 1, 0, 2},
+        {u"\r\n", 1, 0, 2},          // CR LF: one break, one character
+        {u"\n\r", 2, 0, 3},          // LF CR: two of each
+        {u"\r", 1, 0, 2},
+        {u"a\r\rb", 4, 2, 3},
+        {u"e\u0301", 1, 1, 1},       // a combining accent joins its letter
+        {u"🇫🇷", 1, 0, 1},          // a flag is one character
+        {u"🇫🇷🇩", 2, 0, 1},
+        {u"👍🏽 👨‍👩‍👧", 3, 0, 1},
+        {u"a\u2028b\u2029c\u0085d\vf\fg", 11, 6, 1}, // only CR and LF break lines
+        {u"hello world", 11, 2, 1},
+        {u"  spaced   out  ", 16, 2, 1},
+        {u"日本語のテキスト", 8, 3, 1},  // 日本語 | の | テキスト
+        {u"ภาษาไทย", 7, 2, 1},
+        {u"𝒜𝒷", 2, 1, 1},           // outside the BMP: two code units each
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(escaped(c.text));
+        const DocumentStatistics expected{c.characters, c.words, c.lines};
+        EXPECT_EQ(countAll(c.text), expected);
+        EXPECT_EQ(countAll(c.text), plainicu::count(c.text, allCountingMetrics));
+    }
+}
+
+TEST(StatisticsCounterTest, WordsFollowIcuRootRules)
+{
+    const struct {
+        std::u16string_view text;
+        qint64 words;
+    } cases[] = {
+        {u"a.b", 1}, {u"can't", 1}, {u"3.14", 1}, {u"1,000", 1}, {u"a_b", 1}, {u"foo@bar.com", 1}, {u"@", 1},
+        {u"__", 1},  {u"_", 0},     {u"a:b", 2},  {u"e-mail", 2}, {u"a.é", 1}, {u"a_.b", 2}, {u"a;b", 2},
+        {u"1;2", 1}, {u"a.1", 2},   {u"a1.2", 1}, {u"_._", 0},    {u"\"a\"", 1}, {u"a..b", 2}, {u"x _ y", 2},
+        {u"a.b.c.d", 1}, {u"end. Start", 2}, {u"1.a", 2}, {u"a'b'c", 1}, {u"'tis", 1}, {u"e\u0301t\u00e9", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(escaped(c.text));
+        const auto result = countStatistics(view(c.text), CountingMetric::Words);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->words, c.words);
+        EXPECT_EQ(result->words, plainicu::count(c.text, CountingMetric::Words).words);
+    }
+}
+
+TEST(StatisticsCounterTest, OnlyRequestedMetricsArePresent)
+{
+    const std::u16string_view text = u"one two\r\nthree é\u0301";
+    for (int bits = 0; bits <= 7; ++bits) {
+        const CountingMetrics metrics = CountingMetrics::fromInt(bits);
+        SCOPED_TRACE(bits);
+        const auto result = countStatistics(view(text), metrics);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->metrics(), metrics);
+        EXPECT_EQ(*result, plainicu::count(text, metrics));
+    }
+    // Bits outside the three metrics are ignored.
+    const auto result = countStatistics(view(text), CountingMetrics::fromInt(0xff));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->metrics(), allCountingMetrics);
+}
+
+TEST(StatisticsCounterTest, CancelledTokenGivesNothingForEveryMetric)
+{
+    StatisticsCancellationToken token;
+    token.cancel();
+    for (int bits = 0; bits <= 7; ++bits) {
+        SCOPED_TRACE(bits);
+        EXPECT_FALSE(countStatistics(view(u"some text\n"), CountingMetrics::fromInt(bits), &token));
+        EXPECT_FALSE(countStatistics(view(u""), CountingMetrics::fromInt(bits), &token));
+    }
+    StatisticsCancellationToken fresh;
+    EXPECT_TRUE(countStatistics(view(u"some text\n"), allCountingMetrics, &fresh));
+}
+
+// The token is read at coarse steps only: about once per 1,024 characters, per 1,024 code units
+// of the line scan, and per 256 words, plus a few reads between the steps.
+TEST(StatisticsCounterTest, ReadsTokenAtCoarseSteps)
+{
+    std::u16string text;
+    for (int i = 0; i < 10'000; ++i)
+        text += i % 7 == 6 ? u"word\n" : u"word ";  // 50,000 units, 10,000 words, ASCII
+    std::u16string mixed;
+    for (int i = 0; i < 10'000; ++i)
+        mixed += i % 7 == 6 ? u"wörd\n" : u"wörd ";  // the same through ICU
+
+    const struct {
+        std::u16string_view text;
+        CountingMetrics metrics;
+        qint64 steps;
+    } cases[] = {
+        {text, CountingMetric::Characters, 50'000 / 1024},
+        {mixed, CountingMetric::Characters, 50'000 / 1024},
+        {text, CountingMetric::Lines, 50'000 / 1024},
+        {text, CountingMetric::Words, 10'000 / 256},
+        {mixed, CountingMetric::Words, 10'000 / 256},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.metrics.toInt());
+        StatisticsCancellationToken token;
+        ASSERT_TRUE(countStatistics(view(c.text), c.metrics, &token));
+        EXPECT_GE(token.reads(), c.steps);
+        EXPECT_LE(token.reads(), c.steps + 6);
+    }
+}
+
+TEST(StatisticsCounterTest, CancellationDuringCountStopsIt)
+{
+    std::u16string text;
+    for (int i = 0; i < 20'000; ++i)
+        text += i % 3 ? u"word " : u"mot\u00e9\n";
+    for (CountingMetrics metrics : {CountingMetrics(CountingMetric::Characters), CountingMetrics(CountingMetric::Lines),
+                                    CountingMetrics(CountingMetric::Words), allCountingMetrics}) {
+        StatisticsCancellationToken counted;
+        ASSERT_TRUE(countStatistics(view(text), metrics, &counted));
+        for (qint64 read : {qint64(2), counted.reads() / 2, counted.reads()}) {
+            SCOPED_TRACE(testing::Message() << metrics.toInt() << " cancelled at read " << read);
+            StatisticsCancellationToken token;
+            token.cancelAtRead(read);
+            EXPECT_FALSE(countStatistics(view(text), metrics, &token));
+            // Nothing was read after the cancellation was seen, except the final answer's check.
+            EXPECT_LE(token.reads(), read + 1);
+        }
+    }
+}
+
+TEST(StatisticsCounterTest, PiecesEndingWithLineFeedSumToTheWhole)
+{
+    const std::u16string_view pieces[] = {u"first line, «cités» and 東京\n", u"\u0301mark after the break\n",
+                                          u"\n", u"", u"🇫🇷\n", u"\r\n", u"last ภาษาไทย line"};
+    std::u16string whole;
+    StatisticsCounter counter(allCountingMetrics, nullptr);
+    for (std::u16string_view piece : pieces) {
+        whole += piece;
+        ASSERT_TRUE(counter.add(view(piece)));
+    }
+    EXPECT_EQ(counter.result(), countStatistics(view(whole), allCountingMetrics));
+    EXPECT_EQ(counter.result(), plainicu::count(whole, allCountingMetrics));
+}
+
+} // namespace
