@@ -4,6 +4,7 @@
 #include "platform/core/ApplicationLifecycle.h"
 #include "platform/core/InstanceChannel.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/documents/DocumentRecovery.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +31,9 @@ int main(int argc, char **argv) {
 
     AppDelegate delegate(UserDefaults::standard());
     ApplicationLifecycle lifecycle(delegate);
+    // Only the instance that stays preserves and restores unsaved work.
+    documentController.setRecoveryFolder(DocumentRecovery::defaultFolder());
+    lifecycle.setRestoreHandler([&documentController] { documentController.restoreDocuments(); });
     if (listening)
         QObject::connect(&channel, &InstanceChannel::requestReceived, &lifecycle,
                          [&lifecycle](const InstanceRequest &request) { lifecycle.handleRequest(request.urls); });

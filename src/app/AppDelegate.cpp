@@ -1,6 +1,7 @@
 // AppDelegate: the launch sequence, opening handed-over files, re-open and termination.
 #include "app/AppDelegate.h"
 
+#include "platform/core/ApplicationLifecycle.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/SavedWindowFrames.h"
 #include "platform/core/UserDefaults.h"
@@ -97,10 +98,23 @@ bool AppDelegate::applicationShouldHandleReopen(bool) {
     return true;
 }
 
-TerminateReply AppDelegate::applicationShouldTerminate() { return TerminateReply::Now; }
+TerminateReply AppDelegate::applicationShouldTerminate() {
+    DocumentController *controller = DocumentController::shared();
+    if (!controller || !controller->hasEditedDocuments()) return TerminateReply::Now;
+    // Reviewed on the next turn, outside the menu or key event that asked to quit.
+    MainQueue::async([] {
+        DocumentController *shared = DocumentController::shared();
+        const bool allReviewed = !shared || shared->reviewUnsavedDocuments();
+        if (ApplicationLifecycle *lifecycle = ApplicationLifecycle::instance()) lifecycle->replyToShouldTerminate(allReviewed);
+    });
+    return TerminateReply::Later;
+}
 
 bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() {
     return m_defaults.boolForKey(QStringLiteral("quitWhenLastWindowCloses"));
 }
 
-void AppDelegate::applicationWillTerminate() { m_defaults.synchronize(); }
+void AppDelegate::applicationWillTerminate() {
+    if (DocumentController *controller = DocumentController::shared()) controller->prepareForTermination();
+    m_defaults.synchronize();
+}

@@ -1,49 +1,17 @@
-// PlaceholderDocument's window with the minimal menus needed to use it.
+// PlaceholderDocument: bytes kept as read, one PlaceholderWindow.
 #include "app/PlaceholderDocument.h"
 
-#include "platform/core/ApplicationLifecycle.h"
-#include "platform/documents/DocumentController.h"
-
-#include <QCloseEvent>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMenuBar>
-
-namespace {
-class PlaceholderWindow final : public QMainWindow {
-public:
-    explicit PlaceholderWindow(Document *document) : m_document(document) {}
-
-protected:
-    void closeEvent(QCloseEvent *event) override {
-        event->accept();
-        if (m_document) m_document->close();
-    }
-
-private:
-    QPointer<Document> m_document;
-};
-} // namespace
+#include "app/PlaceholderWindow.h"
 
 PlaceholderDocument::~PlaceholderDocument() { delete m_window.data(); }
 
+bool PlaceholderDocument::readFromData(const QByteArray &data, const QString &, Error *) {
+    m_data = data;
+    return true;
+}
+
 void PlaceholderDocument::makeWindowControllers() {
-    auto *window = new PlaceholderWindow(this);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(displayName());
-    window->resize(660, 420);
-    auto *label = new QLabel(displayName(), window);
-    label->setAlignment(Qt::AlignCenter);
-    window->setCentralWidget(label);
-    QMenu *file = window->menuBar()->addMenu(tr("File"));
-    file->addAction(tr("New Document"), QKeySequence::New, [] {
-        if (DocumentController *controller = DocumentController::shared()) controller->openUntitledDocument(true);
-    });
-    file->addAction(tr("Close"), QKeySequence::Close, window, &QWidget::close);
-    file->addAction(tr("Quit Quillet"), QKeySequence::Quit, [] {
-        if (ApplicationLifecycle *lifecycle = ApplicationLifecycle::instance()) lifecycle->terminate();
-    });
-    m_window = window;
+    if (!m_window) m_window = new PlaceholderWindow(this);
 }
 
 void PlaceholderDocument::showWindows() {
@@ -56,4 +24,8 @@ void PlaceholderDocument::showWindows() {
 QList<QWidget *> PlaceholderDocument::windows() const {
     if (!m_window) return {};
     return {m_window.data()};
+}
+
+void PlaceholderDocument::prepareToClose() {
+    if (!fileUrl().isValid() && m_data.isEmpty()) updateChangeCount(ChangeKind::Cleared);
 }

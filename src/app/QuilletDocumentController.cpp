@@ -1,23 +1,55 @@
-// Notes are shown by a provisional document until the note document lands.
+// QuilletDocumentController: notes are shown by a provisional document until the note document lands.
 #include "app/QuilletDocumentController.h"
 
 #include "app/PlaceholderDocument.h"
+#include "platform/documents/OpenPanelGeometry.h"
+#include "platform/documents/OpenPanelSizingSession.h"
 
-#include <QFileInfo>
+#include <QApplication>
+#include <QCursor>
+#include <QPointer>
+
+void QuilletDocumentController::beginOpenPanelWithCompletion(
+    std::function<void(std::optional<QList<QUrl>> urls)> completion) {
+    DocumentController::beginOpenPanelWithCompletion(std::move(completion));
+}
+
+void QuilletDocumentController::openDocument(const QUrl &url, bool display, const OpenDocumentCompletion &completion) {
+    DocumentController::openDocument(url, display, completion);
+}
+
+void QuilletDocumentController::noteNewRecentDocument(const QUrl &url) { DocumentController::noteNewRecentDocument(url); }
+
+QList<Document *> QuilletDocumentController::documents() const { return DocumentController::documents(); }
+
+Document *QuilletDocumentController::currentDocument() const { return DocumentController::currentDocument(); }
+
+QList<QUrl> QuilletDocumentController::recentDocumentUrls() const { return DocumentController::recentDocumentUrls(); }
+
+void QuilletDocumentController::openDocumentWithPanel() { DocumentController::openDocumentWithPanel(); }
+
+Document *QuilletDocumentController::openUntitledDocument(bool display, Error *error) {
+    return DocumentController::openUntitledDocument(display, error);
+}
+
+void QuilletDocumentController::openDocumentWithContentsOfUrl(const QUrl &url, bool display,
+                                                              const OpenDocumentCompletion &completion) {
+    DocumentController::openDocument(url, display, completion);
+}
 
 std::unique_ptr<Document> QuilletDocumentController::makeUntitledDocument(Error *) {
     return std::make_unique<PlaceholderDocument>();
 }
 
-std::unique_ptr<Document> QuilletDocumentController::makeDocument(const QUrl &url, Error *error) {
-    const QFileInfo info(url.toLocalFile());
-    if (!info.exists() || info.isDir() || !info.isReadable()) {
-        if (error)
-            *error = Error{FileErrors::domain, info.exists() ? FileErrors::readUnknown : FileErrors::noSuchFile,
-                           tr("The file \u201c%1\u201d couldn\u2019t be opened.").arg(info.fileName()), {}};
-        return nullptr;
-    }
-    auto document = std::make_unique<PlaceholderDocument>();
-    document->setFileUrl(url);
-    return document;
+void QuilletDocumentController::beginOpenPanel(QFileDialog *panel, std::function<void(bool accepted)> completion) {
+    // The screen the person works on: the key note window's, else the one under the pointer.
+    QWidget *key = QApplication::activeWindow();
+    if (!documentForWindow(key)) key = nullptr;
+    auto *session = new OpenPanelSizingSession(panel, OpenPanelGeometry::chooseVisibleFrame(key, QCursor::pos()));
+    session->start();
+    QPointer<OpenPanelSizingSession> guard(session);
+    DocumentController::beginOpenPanel(panel, [guard, completion = std::move(completion)](bool accepted) {
+        if (guard) guard->stop();
+        completion(accepted);
+    });
 }

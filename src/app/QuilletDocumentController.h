@@ -1,14 +1,32 @@
-// The application's document controller: which document class notes use.
+// The application's document controller: notes' document class, the open panel placed on the
+// screen the person works on, and the narrow views windows and the menu bar use.
 #pragma once
 
 #include "platform/documents/DocumentController.h"
+#include "platform/documents/MenuBarDocumentControlling.h"
+#include "platform/documents/TabFileOpening.h"
 
-class QuilletDocumentController final : public DocumentController {
+class QuilletDocumentController final : public DocumentController,
+                                        public TabFileOpening,
+                                        public MenuBarDocumentControlling {
     Q_OBJECT
 public:
     QuilletDocumentController() = default;
 
+    // TabFileOpening
+    void beginOpenPanelWithCompletion(std::function<void(std::optional<QList<QUrl>> urls)> completion) override;
+    void openDocument(const QUrl &url, bool display, const OpenDocumentCompletion &completion) override;
+    void noteNewRecentDocument(const QUrl &url) override;
+
+    // MenuBarDocumentControlling
+    QList<Document *> documents() const override;
+    Document *currentDocument() const override;
+    QList<QUrl> recentDocumentUrls() const override;
+    void openDocumentWithPanel() override;
+    Document *openUntitledDocument(bool display, Error *error) override;
+    void openDocumentWithContentsOfUrl(const QUrl &url, bool display, const OpenDocumentCompletion &completion) override;
+
 protected:
     std::unique_ptr<Document> makeUntitledDocument(Error *error) override;
-    std::unique_ptr<Document> makeDocument(const QUrl &url, Error *error) override;
+    void beginOpenPanel(QFileDialog *panel, std::function<void(bool accepted)> completion) override;
 };

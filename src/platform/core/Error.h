@@ -17,9 +17,11 @@ namespace FileErrors {
 inline const QString domain = QStringLiteral("Quillet.File");
 constexpr int noSuchFile = 260;
 constexpr int readUnknown = 256;
+constexpr int readNoPermission = 257;
 constexpr int readInapplicableStringEncoding = 261;
 constexpr int writeUnknown = 512;
 constexpr int writeNoPermission = 513;
+constexpr int writeVolumeReadOnly = 642;
 constexpr int writeOutOfSpace = 640;
 constexpr int writeInapplicableStringEncoding = 517;
 constexpr int userCancelled = 3072;

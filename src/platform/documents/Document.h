@@ -2,15 +2,22 @@
 #pragma once
 
 #include "platform/core/Error.h"
+#include "platform/documents/FileSnapshot.h"
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 #include <optional>
 
+class DocumentFileWatcher;
+class QFileDialog;
+class QTimer;
 class UndoManager;
 
+// Main thread only. Saving never loses the old file: writes are atomic, and a file another program
+// changed since we read or wrote it is only overwritten after asking (DocumentInteraction).
 class Document : public QObject {
     Q_OBJECT
 public:
@@ -24,14 +31,54 @@ public:
     virtual bool readFromData(const QByteArray &data, const QString &typeName, Error *error) = 0;
     // The bytes to write, or nullopt with *error set.
     virtual std::optional<QByteArray> dataOfType(const QString &typeName, Error *error) const = 0;
-    // Type name used for new files ("public.plain-text") and the extension for it ("txt").
+    // Type name used for new files ("public.plain-text").
     virtual QString fileType() const;
 
     QUrl fileUrl() const { return m_fileUrl; }
+    // Also starts watching the file for changes by other programs.
     void setFileUrl(const QUrl &url);
     // The file's name, or the untitled name the controller gave the document.
     QString displayName() const;
-    void setUntitledName(const QString &name) { m_untitledName = name; }
+    QString untitledName() const { return m_untitledName; }
+    void setUntitledName(const QString &name);
+
+    // --- Reading and writing files. ---
+    // Reads the file into the contents (readFromData); the file URL is left as it is.
+    bool readFromUrl(const QUrl &url, Error *error);
+    // Writes the contents atomically to url (through symlinks, keeping permissions).
+    bool writeToUrl(const QUrl &url, Error *error);
+    // What we last read or wrote at the file URL; a restored document brings its own.
+    FileSnapshot fileSnapshot() const { return m_fileSnapshot; }
+    void setFileSnapshot(const FileSnapshot &snapshot) { m_fileSnapshot = snapshot; }
+    // True when another program changed (or removed) the file since we read or wrote it.
+    bool fileChangedOnDisk() const;
+
+    // Save in place. Untitled: asks for a location. The file changed on disk: asks whether to
+    // overwrite it, revert to it (then true: nothing unsaved remains) or cancel.
+    bool save(Error *error);
+    // Writes to url and makes it the document's file.
+    bool saveAs(const QUrl &url, Error *error);
+    // Reads the file again, discarding the changes and the undo history.
+    bool revertToSaved(Error *error);
+    // The interactive forms used by menus: panels, confirmation, errors presented on the window.
+    bool saveDocument();
+    bool saveDocumentAs();
+    void revertDocumentToSaved();
+
+    // --- Autosave in place: a document with a file is saved a few seconds after an edit. ---
+    virtual bool autosavesInPlace() const { return true; }
+    // Saves in place without asking anything; false when not possible now (the file changed on
+    // disk, a write error: see lastAutosaveError). True when there was nothing to save.
+    bool autosave();
+    std::optional<Error> lastAutosaveError() const { return m_lastAutosaveError; }
+    // Delay after the first unsaved edit; shared by all documents (tests shorten it).
+    static void setAutosaveDelay(int milliseconds);
+    static int autosaveDelay();
+
+    // --- Save panel. ---
+    // The extension of the file URL as spelled there, else "txt".
+    virtual QString preferredFileExtension() const;
+    virtual void prepareSavePanel(QFileDialog &panel);
 
     // --- Edited state. ---
     enum class ChangeKind { Done, Undone, Redone, Cleared };
@@ -42,21 +89,48 @@ public:
     void setHasUndoManager(bool hasUndoManager);
     UndoManager *undoManager() const { return m_undoManager; }
 
+    // --- Windows and closing. ---
     virtual void makeWindowControllers() = 0;
     virtual void showWindows() = 0;
     // The top-level windows currently showing this document.
     virtual QList<QWidget *> windows() const = 0;
+    // Called before closing is decided (window close, review at quit): a document that has
+    // nothing worth keeping (an empty untitled note) marks itself clean here.
+    virtual void prepareToClose() {}
+    // Whether the document may close now: unedited; saved in place silently; or the person chose
+    // Save (and it saved) or Don't Save. False when cancelled or the save failed.
+    bool canClose();
     // Closes the windows and leaves the controller; the document is deleted later.
     virtual void close();
 
 Q_SIGNALS:
     void fileUrlChanged();
+    void displayNameChanged();
     void editedChanged(bool edited);
+    // Every change of the change count, edits included; the contents may have changed.
+    void changeCountChanged();
+    // After a successful save; byAutosave for saves in place nobody asked for.
+    void didSave(const QUrl &url, bool byAutosave);
+    // The contents were replaced by the file's (revert, or reload after another program's change).
+    void didRevert();
+    // Another program changed the file while this document had unsaved changes.
+    void fileChangedByAnotherProgram();
     void closed(Document *document);
 
 private:
+    QWidget *dialogParent() const;
+    bool writeInPlace(Error *error, bool byAutosave);
+    void fileChangedOnDiskNotification();
+    void scheduleAutosave();
+
     QUrl m_fileUrl;
     QString m_untitledName;
     int m_changeCount = 0;
     UndoManager *m_undoManager = nullptr;
+    FileSnapshot m_fileSnapshot;
+    DocumentFileWatcher *m_watcher = nullptr;
+    QTimer *m_autosaveTimer = nullptr;
+    std::optional<Error> m_lastAutosaveError;
+    bool m_saving = false;
+    bool m_closing = false;
 };

@@ -1,7 +1,17 @@
-// DocumentController bookkeeping.
+// DocumentController: documents, opening, the open panel, recents, review at quit and restoring.
 #include "platform/documents/DocumentController.h"
 
+#include "platform/core/UserDefaults.h"
+#include "platform/documents/DocumentInteraction.h"
+#include "platform/documents/DocumentRecovery.h"
+#include "platform/documents/FileErrorMessages.h"
+#include "platform/documents/RecentDocuments.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <utility>
 
 namespace {
@@ -21,6 +31,7 @@ DocumentController::DocumentController() {
 DocumentController::~DocumentController() {
     if (s_shared == this) s_shared = nullptr;
     discardAllDocuments();
+    delete m_openPanel.data();
 }
 
 void DocumentController::discardAllDocuments() {
@@ -41,28 +52,51 @@ Document *DocumentController::documentForUrl(const QUrl &url) const {
     return nullptr;
 }
 
+Document *DocumentController::documentForWindow(const QWidget *window) const {
+    if (!window) return nullptr;
+    const QWidget *top = window->window();
+    for (Document *document : m_documents)
+        for (const QWidget *shown : document->windows())
+            if (shown == top || shown->window() == top) return document;
+    return nullptr;
+}
+
+Document *DocumentController::currentDocument() const { return documentForWindow(QApplication::activeWindow()); }
+
 bool DocumentController::hasEditedDocuments() const {
     for (Document *document : m_documents)
         if (document->isDocumentEdited()) return true;
     return false;
 }
 
+std::unique_ptr<Document> DocumentController::makeDocument(const QUrl &url, Error *error) {
+    std::unique_ptr<Document> document = makeUntitledDocument(error);
+    if (!document || !document->readFromUrl(url, error)) return nullptr;
+    document->setFileUrl(url);
+    return document;
+}
+
 void DocumentController::openDocument(const QUrl &url, bool display, const OpenCompletion &completion) {
+    if (!url.isLocalFile()) {
+        if (completion) completion(nullptr, false, FileErrorMessages::readFailed(url.toString(), {}));
+        return;
+    }
     if (Document *open = documentForUrl(url)) {
         if (display) open->showWindows();
         if (completion) completion(open, true, std::nullopt);
         return;
     }
+    const QUrl absolute = QUrl::fromLocalFile(QDir::cleanPath(QDir::current().absoluteFilePath(url.toLocalFile())));
     Error error;
-    std::unique_ptr<Document> document = makeDocument(url, &error);
+    std::unique_ptr<Document> document = makeDocument(absolute, &error);
     if (!document) {
         if (completion) completion(nullptr, false, error);
         return;
     }
-    Document *raw = document.get();
-    addDocument(std::move(document));
+    Document *raw = addDocument(std::move(document));
     raw->makeWindowControllers();
     if (display) raw->showWindows();
+    noteNewRecentDocument(absolute);
     if (completion) completion(raw, false, std::nullopt);
 }
 
@@ -74,11 +108,15 @@ Document *DocumentController::openUntitledDocument(bool display, Error *error) {
         return nullptr;
     }
     document->setUntitledName(nextUntitledName());
-    Document *raw = document.get();
-    addDocument(std::move(document));
+    Document *raw = addDocument(std::move(document));
     raw->makeWindowControllers();
     if (display) raw->showWindows();
     return raw;
+}
+
+void DocumentController::newDocument() {
+    Error error;
+    if (!openUntitledDocument(true, &error)) presentError(error);
 }
 
 QString DocumentController::nextUntitledName() const {
@@ -91,9 +129,150 @@ QString DocumentController::nextUntitledName() const {
     }
 }
 
-void DocumentController::addDocument(std::unique_ptr<Document> document) {
+Document *DocumentController::addDocument(std::unique_ptr<Document> document, const QString &recoveryId) {
     Document *raw = document.release();
     raw->setParent(nullptr);
     m_documents.append(raw);
     connect(raw, &Document::closed, this, [this](Document *closed) { m_documents.removeAll(closed); });
+    connect(raw, &Document::didSave, this, [this](const QUrl &url, bool byAutosave) {
+        if (!byAutosave) noteNewRecentDocument(url);
+    });
+    if (m_recovery) m_recovery->track(raw, recoveryId);
+    return raw;
+}
+
+// --- Open panel ---
+
+void DocumentController::beginOpenPanelWithCompletion(OpenPanelCompletion completion) {
+    if (m_openPanel) {
+        // One panel at a time; the request that found it open gets nothing.
+        m_openPanel->raise();
+        m_openPanel->activateWindow();
+        if (completion) completion(std::nullopt);
+        return;
+    }
+    auto *panel = new QFileDialog(nullptr, tr("Open"));
+    panel->setAcceptMode(QFileDialog::AcceptOpen);
+    panel->setFileMode(QFileDialog::ExistingFiles);
+    panel->setOption(QFileDialog::DontUseNativeDialog);
+    panel->setWindowModality(Qt::ApplicationModal);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    panel->setDirectory(QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    m_openPanel = panel;
+    QPointer<QFileDialog> guard(panel);
+    beginOpenPanel(panel, [guard, completion = std::move(completion)](bool accepted) {
+        std::optional<QList<QUrl>> urls;
+        if (accepted && guard) {
+            urls.emplace();
+            for (const QString &file : guard->selectedFiles()) urls->append(QUrl::fromLocalFile(file));
+        }
+        if (guard) guard->deleteLater();
+        if (completion) completion(urls);
+    });
+}
+
+void DocumentController::beginOpenPanel(QFileDialog *panel, std::function<void(bool accepted)> completion) {
+    connect(panel, &QDialog::finished, panel,
+            [completion = std::move(completion)](int result) { completion(result == QDialog::Accepted); });
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+}
+
+void DocumentController::openDocumentWithPanel() {
+    QPointer<DocumentController> self(this);
+    beginOpenPanelWithCompletion([self](std::optional<QList<QUrl>> urls) {
+        if (!self || !urls) return;
+        for (const QUrl &url : std::as_const(*urls))
+            self->openDocument(url, true, [self](Document *, bool, std::optional<Error> error) {
+                if (self && error) self->presentError(*error);
+            });
+    });
+}
+
+// --- Recent documents ---
+
+RecentDocuments &DocumentController::recents() const {
+    if (!m_recents) m_recents = std::make_unique<RecentDocuments>(UserDefaults::standard());
+    return *m_recents;
+}
+
+void DocumentController::setRecentDocumentsDefaults(UserDefaults &defaults) {
+    m_recents = std::make_unique<RecentDocuments>(defaults);
+}
+
+QList<QUrl> DocumentController::recentDocumentUrls() const { return recents().urls(); }
+
+void DocumentController::noteNewRecentDocument(const QUrl &url) { recents().note(url); }
+
+void DocumentController::clearRecentDocuments() { recents().clear(); }
+
+// --- Quitting ---
+
+bool DocumentController::reviewUnsavedDocuments() {
+    QList<QPointer<Document>> documents;
+    for (Document *document : std::as_const(m_documents)) documents.append(document);
+    for (const QPointer<Document> &document : std::as_const(documents)) {
+        if (!document || !document->isDocumentEdited()) continue;
+        document->showWindows();
+        if (!document->canClose()) return false;
+        // Don't Save: the changes and their preserved copy go with the document.
+        if (document && document->isDocumentEdited()) document->close();
+    }
+    return true;
+}
+
+void DocumentController::prepareForTermination() {
+    for (Document *document : std::as_const(m_documents)) document->autosave();
+    if (m_recovery) m_recovery->writeNow();
+}
+
+void DocumentController::presentError(const Error &error) const {
+    DocumentInteraction::current().presentError(error, QApplication::activeWindow());
+}
+
+// --- Preserving and restoring ---
+
+void DocumentController::setRecoveryFolder(const QString &folder) {
+    delete m_recovery;
+    m_recovery = nullptr;
+    if (folder.isEmpty()) return;
+    m_recovery = new DocumentRecovery(folder, this);
+    for (Document *document : std::as_const(m_documents)) m_recovery->track(document);
+}
+
+void DocumentController::restoreDocuments() {
+    if (!m_recovery) return;
+    const QList<DocumentRecovery::Entry> entries = m_recovery->storedEntries();
+    for (const DocumentRecovery::Entry &entry : entries) {
+        const std::optional<QByteArray> contents = m_recovery->storedContents(entry);
+        if (!contents) continue;
+        if (entry.fileUrl.isValid() && documentForUrl(entry.fileUrl)) {
+            m_recovery->setAside(entry);
+            continue;
+        }
+        Error error;
+        std::unique_ptr<Document> document = makeUntitledDocument(&error);
+        const QString type = entry.fileType.isEmpty() && document ? document->fileType() : entry.fileType;
+        if (!document || !document->readFromData(*contents, type, &error)) {
+            m_recovery->setAside(entry);
+            continue;
+        }
+        if (entry.fileUrl.isLocalFile()) {
+            document->setFileUrl(entry.fileUrl);
+            // As the document last knew its file: a change made by another program since is seen.
+            document->setFileSnapshot(entry.snapshot);
+        } else {
+            bool nameFree = !entry.untitledName.isEmpty();
+            for (Document *open : std::as_const(m_documents))
+                if (!open->fileUrl().isValid() && open->displayName() == entry.untitledName) nameFree = false;
+            document->setUntitledName(nameFree ? entry.untitledName : nextUntitledName());
+        }
+        // A copy exists only of unsaved work.
+        if (entry.edited || !entry.fileUrl.isValid()) document->updateChangeCount(Document::ChangeKind::Done);
+        Document *raw = addDocument(std::move(document), entry.id);
+        raw->makeWindowControllers();
+        raw->showWindows();
+    }
+    m_recovery->writeNow();
 }

@@ -1,0 +1,26 @@
+// The provisional note window: the note's name, the edited marker and the File menu.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+class Document;
+class QLabel;
+class QMenu;
+
+class PlaceholderWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit PlaceholderWindow(Document *document);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void updateTitle();
+    void buildFileMenu();
+    void rebuildRecentMenu(QMenu *menu);
+
+    QPointer<Document> m_document;
+    QLabel *m_label = nullptr;
+};

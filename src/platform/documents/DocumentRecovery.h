@@ -1,0 +1,89 @@
+// Keeps a copy of every document's unsaved contents in a recovery folder, so that quitting or a
+// crash loses at most the last few seconds of typing; the next launch restores them.
+#pragma once
+
+#include "platform/documents/FileSnapshot.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+class Document;
+class QTimer;
+
+// The folder holds one "<id>.data" file per preserved document (its bytes, as dataOfType gives
+// them) and "index.json" listing them in order with what restoring needs. Every file is written
+// atomically, data before the index, so the index never names a half-written copy. Preserved:
+// documents with unsaved changes, except empty untitled ones. A document's copy is removed when
+// it is saved, reverted or closed; destroying a document without closing it (the process ending)
+// keeps its copy. Main thread only.
+class DocumentRecovery final : public QObject {
+    Q_OBJECT
+public:
+    struct Entry {
+        QString id;
+        QUrl fileUrl;          // empty for an untitled document
+        QString untitledName;
+        bool edited = false;
+        QString fileType;
+        FileSnapshot snapshot; // the file as the document last knew it
+    };
+
+    static constexpr int defaultWriteDelayMs = 2000;
+
+    explicit DocumentRecovery(QString folder, QObject *parent = nullptr);
+    ~DocumentRecovery() override;
+    DocumentRecovery(const DocumentRecovery &) = delete;
+    DocumentRecovery &operator=(const DocumentRecovery &) = delete;
+
+    // $XDG_DATA_HOME/Quillet/Recovery.
+    static QString defaultFolder();
+    QString folder() const { return m_folder; }
+    void setWriteDelay(int milliseconds) { m_writeDelayMs = milliseconds; }
+
+    // What the index lists, in order (empty when there is none or it is unreadable).
+    QList<Entry> storedEntries() const;
+    std::optional<QByteArray> storedContents(const Entry &entry) const;
+    // A copy that could not be restored is moved to "Unrestored/" rather than lost.
+    void setAside(const Entry &entry);
+
+    // Starts preserving the document; a restored document passes its entry's id so its copy is
+    // kept until rewritten.
+    void track(Document *document, const QString &id = {});
+    bool isTracking(const Document *document) const { return m_tracked.contains(document); }
+
+    // Writes every changed copy and the index now.
+    void writeNow();
+    bool isWritePending() const;
+
+Q_SIGNALS:
+    void didWrite();
+
+private:
+    struct Tracked {
+        QString id;
+        bool dirty = true;   // contents changed since the copy was written
+        bool stored = false; // a copy exists on disk
+        std::optional<Entry> written; // as last listed in the index
+    };
+    void documentChanged(Document *document);
+    void documentClosed(Document *document);
+    void documentDestroyed(const Document *document);
+    void scheduleWrite(int delayMs);
+    QString dataPath(const QString &id) const;
+    QString indexPath() const;
+    // Brings the document's copy up to date; true when it should be listed in the index.
+    bool refreshCopy(Document *document, Tracked &tracked);
+
+    QString m_folder;
+    int m_writeDelayMs = defaultWriteDelayMs;
+    QList<QPointer<Document>> m_order;
+    QHash<const Document *, Tracked> m_tracked;
+    QStringList m_removedIds;
+    QList<Entry> m_kept; // copies of documents destroyed without closing: still listed
+    QTimer *m_timer = nullptr;
+};
