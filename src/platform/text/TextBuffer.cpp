@@ -33,7 +33,21 @@ QString TextBuffer::text(qsizetype from, qsizetype count) const {
 
 QString TextBuffer::snapshot() const {
     if (m_gapLength == 0) return m_buffer;
-    return text(0, length());
+    const qsizetype count = length();
+    if (count < kRecycledSnapshotMinimum) {
+        m_spareSnapshot = QString();
+        return text(0, count);
+    }
+    // Only a string no one else references may be written to; a spare far too large for the
+    // text is let go instead.
+    if (!m_spareSnapshot.isDetached() || m_spareSnapshot.capacity() < count || m_spareSnapshot.capacity() > 2 * count)
+        m_spareSnapshot = QString(count, Qt::Uninitialized);
+    m_spareSnapshot.resize(count);
+    char16_t *out = reinterpret_cast<char16_t *>(m_spareSnapshot.data());
+    const auto [first, second] = segments(0, count);
+    std::memcpy(out, first.utf16(), first.size() * sizeof(char16_t));
+    if (!second.isEmpty()) std::memcpy(out + first.size(), second.utf16(), second.size() * sizeof(char16_t));
+    return m_spareSnapshot;
 }
 
 void TextBuffer::moveGapTo(qsizetype offset) {
@@ -76,6 +90,9 @@ void TextBuffer::replace(qsizetype from, qsizetype removed, QStringView text) {
         m_gapStart = 0;
         m_gapLength = 0;
     } else {
+        // Grow first: growing moves only what follows the gap, and the gap may be about to
+        // travel far (after a load it sits at the very end).
+        roomFor(text.size() - removed);
         moveGapTo(from);
         m_gapLength += removed;
     }

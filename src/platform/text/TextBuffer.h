@@ -23,7 +23,9 @@ public:
     // The range as up to two views (before and after the gap); valid until the next change.
     std::pair<QStringView, QStringView> segments(qsizetype from, qsizetype count) const;
     QString text(qsizetype from, qsizetype count) const;
-    // The whole text; shares the buffer (no copy) while the gap is empty.
+    // The whole text; shares the buffer (no copy) while the gap is empty. Otherwise a long text
+    // is copied into the memory of the previous snapshot once nobody holds that any more:
+    // memory already touched copies many times faster than fresh pages.
     QString snapshot() const;
 
     // Replaces [from, from + removed) with the text; afterwards the gap starts right after it,
@@ -40,7 +42,10 @@ private:
     void moveGapTo(qsizetype offset);
     void roomFor(qsizetype count);
 
+    static constexpr qsizetype kRecycledSnapshotMinimum = qsizetype(1) << 16;
+
     QString m_buffer;
+    mutable QString m_spareSnapshot;
     qsizetype m_gapStart = 0;
     qsizetype m_gapLength = 0;
     qsizetype m_minimumGap;

@@ -164,13 +164,11 @@ bool TextStorage::replace(TextRange range, QStringView text, const QString *whol
     return true;
 }
 
-std::vector<qsizetype> TextStorage::scanLineStarts(TextRange range) const {
-    std::vector<qsizetype> starts;
+void TextStorage::appendLineStarts(TextRange range, std::vector<qsizetype> &starts) const {
     const auto [first, second] = m_buffer.segments(range.location, range.length);
     const char16_t following = range.end() < length() ? m_buffer.at(range.end()) : u'\0';
     LineBreaks::appendLineStarts(first, range.location, second.isEmpty() ? following : second[0].unicode(), starts);
     LineBreaks::appendLineStarts(second, range.location + first.size(), following, starts);
-    return starts;
 }
 
 void TextStorage::updateLineStarts(qsizetype from, qsizetype removed, qsizetype inserted) {
@@ -185,7 +183,7 @@ void TextStorage::updateLineStarts(qsizetype from, qsizetype removed, qsizetype 
     m_lines.insertText(first - 1, inserted - removed);
 
     const qsizetype scanFrom = std::max<qsizetype>(from - 1, 0);
-    m_newStarts = scanLineStarts({scanFrom, from + inserted - scanFrom});
+    appendLineStarts({scanFrom, from + inserted - scanFrom}, m_newStarts);
     m_lines.insertPartitions(first, m_newStarts);
     m_newStarts.clear();
     if (m_newStarts.capacity() > 4096) m_newStarts.shrink_to_fit();
@@ -239,7 +237,8 @@ QString TextStorage::check() const {
         return QStringLiteral("line sentinel %1 differs from length %2")
             .arg(m_lines.positionFromPartition(lineCount()))
             .arg(length());
-    const std::vector<qsizetype> starts = scanLineStarts({0, length()});
+    std::vector<qsizetype> starts;
+    appendLineStarts({0, length()}, starts);
     if (qsizetype(starts.size()) + 1 != lineCount())
         return QStringLiteral("%1 lines kept, %2 found").arg(lineCount()).arg(starts.size() + 1);
     for (qsizetype line = 1; line < lineCount(); ++line)

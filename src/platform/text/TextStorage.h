@@ -103,7 +103,7 @@ private:
     bool replace(TextRange range, QStringView text, const QString *whole);
     void updateLineStarts(qsizetype from, qsizetype removed, qsizetype inserted);
     void processEditing();
-    std::vector<qsizetype> scanLineStarts(TextRange range) const;
+    void appendLineStarts(TextRange range, std::vector<qsizetype> &starts) const;
 
     TextBuffer m_buffer;
     Partitioning m_lines;

@@ -58,6 +58,27 @@ TEST(TextBufferTest, AdoptedTextIsSharedUntilTheFirstChange) {
     EXPECT_FALSE(buffer.snapshot().isSharedWith(before));
 }
 
+TEST(TextBufferTest, LongSnapshotReusesOnlyMemoryNobodyHolds) {
+    const QString line = u"0123456789abcde\n"_s;
+    TextBuffer buffer;
+    buffer.replace(0, 0, line.repeated(10'000)); // 160,000 code units, past the reuse minimum
+    buffer.replace(5, 0, u"\U0001F600"); // a gap in the middle
+
+    QString held = buffer.snapshot();
+    buffer.replace(0, 1, u"A");
+    QString second = buffer.snapshot();
+    EXPECT_NE(second.constData(), held.constData()) << "a held snapshot is never written over";
+    const QChar *secondMemory = second.constData();
+    second = QString();
+
+    buffer.replace(0, 1, u"B");
+    const QString third = buffer.snapshot();
+    EXPECT_EQ(third.constData(), secondMemory) << "released memory is filled again";
+    EXPECT_EQ(held.left(8), u"01234\U0001F600"_s + u'5');
+    EXPECT_EQ(third.left(8), u"B1234\U0001F600"_s + u'5');
+    EXPECT_EQ(third.size(), 160'002);
+}
+
 TEST(TextBufferTest, ReplacementViewingItsOwnCharacters) {
     TextBuffer buffer(1, 2);
     buffer.replace(0, 0, u"abcdef");
