@@ -1,0 +1,187 @@
+// Preserving unsaved work in the recovery folder and restoring it at the next launch.
+#include "ByteDocument.h"
+#include "FileFixtures.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/documents/DocumentRecovery.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using fixtures::readFile;
+using fixtures::writeFile;
+
+namespace {
+
+class DocumentRecoveryTest : public ::testing::Test {
+protected:
+    // One run of the application: a controller preserving into the shared folder.
+    std::unique_ptr<ByteDocumentController> launch() {
+        auto controller = std::make_unique<ByteDocumentController>();
+        controller->setRecentDocumentsDefaults(defaults);
+        controller->setRecoveryFolder(folder);
+        controller->recovery()->setWriteDelay(50);
+        return controller;
+    }
+    static ByteDocument *bytes(Document *document) { return static_cast<ByteDocument *>(document); }
+    QStringList dataFiles() const { return QDir(folder).entryList({QStringLiteral("*.data")}, QDir::Files); }
+    Document *open(DocumentController &controller, const QString &path) {
+        Document *opened = nullptr;
+        controller.openDocument(QUrl::fromLocalFile(path), true,
+                                [&](Document *document, bool, std::optional<Error>) { opened = document; });
+        return opened;
+    }
+    static void waitForWrite(DocumentController &controller) {
+        QSignalSpy written(controller.recovery(), &DocumentRecovery::didWrite);
+        ASSERT_TRUE(testsupport::runUntil([&] { return !written.isEmpty() && !controller.recovery()->isWritePending(); }, 5000));
+    }
+
+    QString dir = testsupport::makeTempDir();
+    QString folder = dir + QStringLiteral("/Recovery");
+    UserDefaults defaults;
+    ScriptedInteraction interaction;
+};
+
+} // namespace
+
+TEST_F(DocumentRecoveryTest, UnsavedWorkComesBackAfterTheProcessEnds) {
+    const QString path = dir + QStringLiteral("/note.txt");
+    ASSERT_TRUE(writeFile(path, "saved text"));
+    {
+        auto run = launch();
+        auto *first = bytes(run->openUntitledDocument(true));
+        auto *second = bytes(run->openUntitledDocument(true));
+        auto *empty = bytes(run->openUntitledDocument(true));
+        auto *clean = bytes(run->openUntitledDocument(true));
+        Q_UNUSED(clean);
+        first->edit("first note \xF0\x9F\x93\x9D");
+        second->edit("second note");
+        empty->edit("");
+        Document::setAutosaveDelay(60000); // the file keeps its saved text until the crash
+        bytes(open(*run, path))->edit("unsaved edit");
+        waitForWrite(*run);
+        // Only documents with something unsaved are kept, one file each.
+        EXPECT_EQ(dataFiles().size(), 3);
+        Document::setAutosaveDelay(5000);
+    } // the process ends without quitting properly
+
+    auto next = launch();
+    next->restoreDocuments();
+    ASSERT_EQ(next->documents().size(), 3);
+    EXPECT_EQ(next->documents().at(0)->displayName(), QStringLiteral("Untitled"));
+    EXPECT_EQ(bytes(next->documents().at(0))->bytes, "first note \xF0\x9F\x93\x9D");
+    EXPECT_EQ(next->documents().at(1)->displayName(), QStringLiteral("Untitled 2"));
+    EXPECT_EQ(bytes(next->documents().at(1))->bytes, "second note");
+    Document *restored = next->documents().at(2);
+    EXPECT_EQ(restored->fileUrl(), QUrl::fromLocalFile(path));
+    EXPECT_EQ(bytes(restored)->bytes, "unsaved edit");
+    for (Document *document : next->documents()) EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(readFile(path), "saved text");
+    // The file has not changed since: saving writes without a question.
+    Error error;
+    ASSERT_TRUE(restored->save(&error));
+    EXPECT_TRUE(interaction.asked.isEmpty());
+    EXPECT_EQ(readFile(path), "unsaved edit");
+    // New untitled documents take the free names.
+    EXPECT_EQ(next->nextUntitledName(), QStringLiteral("Untitled 3"));
+}
+
+TEST_F(DocumentRecoveryTest, SavedOrDiscardedWorkLeavesNoCopy) {
+    auto run = launch();
+    auto *saved = bytes(run->openUntitledDocument(true));
+    auto *discarded = bytes(run->openUntitledDocument(true));
+    auto *undone = bytes(run->openUntitledDocument(true));
+    saved->edit("to be saved");
+    discarded->edit("to be discarded");
+    undone->edit("typed");
+    waitForWrite(*run);
+    EXPECT_EQ(dataFiles().size(), 3);
+
+    Error error;
+    ASSERT_TRUE(saved->saveAs(QUrl::fromLocalFile(dir + QStringLiteral("/saved.txt")), &error));
+    discarded->close();
+    undone->updateChangeCount(Document::ChangeKind::Undone);
+    waitForWrite(*run);
+    EXPECT_TRUE(dataFiles().isEmpty());
+    run.reset();
+
+    auto next = launch();
+    next->restoreDocuments();
+    EXPECT_TRUE(next->documents().isEmpty());
+}
+
+TEST_F(DocumentRecoveryTest, RestoredDocumentNoticesAnotherProgramsChangeSinceTheCrash) {
+    const QString path = dir + QStringLiteral("/shared.txt");
+    ASSERT_TRUE(writeFile(path, "original"));
+    Document::setAutosaveDelay(60000);
+    {
+        auto run = launch();
+        bytes(open(*run, path))->edit("mine");
+        waitForWrite(*run);
+    }
+    Document::setAutosaveDelay(5000);
+    QThread::msleep(20);
+    ASSERT_TRUE(writeFile(path, "theirs, written while we were down"));
+
+    auto next = launch();
+    next->restoreDocuments();
+    ASSERT_EQ(next->documents().size(), 1);
+    Document *restored = next->documents().first();
+    EXPECT_EQ(bytes(restored)->bytes, "mine");
+    EXPECT_TRUE(restored->fileChangedOnDisk());
+    EXPECT_FALSE(restored->autosave());
+    interaction.diskAnswers.push_back(DocumentInteraction::DiskChangeAnswer::Cancel);
+    Error error;
+    EXPECT_FALSE(restored->save(&error));
+    EXPECT_EQ(interaction.asked, QStringList{QStringLiteral("disk:shared.txt")});
+    EXPECT_EQ(readFile(path), "theirs, written while we were down");
+}
+
+TEST_F(DocumentRecoveryTest, BrokenRecoveryFolderNeverStopsALaunchOrLosesACopy) {
+    QDir().mkpath(folder);
+    const QString good = QStringLiteral("0b5c4a52-8f0e-4a4c-9a53-2f0b7f4f3c11");
+    const QString unreadable = QStringLiteral("6a0f5a4e-1f2b-4b9c-8d3e-7c6b5a4f3e21");
+    const QString missing = QStringLiteral("9d8c7b6a-5f4e-4d3c-2b1a-0f9e8d7c6b51");
+    ASSERT_TRUE(writeFile(folder + QLatin1Char('/') + good + QStringLiteral(".data"), "good copy"));
+    ASSERT_TRUE(writeFile(folder + QLatin1Char('/') + unreadable + QStringLiteral(".data"), "bad \xff copy"));
+    const QByteArray index = QStringLiteral(R"({"version":1,"documents":[
+        {"id":"../../escape","untitledName":"Evil"},
+        {"id":"%1","untitledName":"Untitled 4","edited":true},
+        {"id":"%2","untitledName":"Untitled 5","edited":true},
+        {"id":"%3","untitledName":"Untitled 6","edited":true},
+        {"id":"%1","file":"https://example.com/x.txt"},
+        "not an object"]})")
+                                 .arg(good, unreadable, missing)
+                                 .toUtf8();
+    ASSERT_TRUE(writeFile(folder + QStringLiteral("/index.json"), index));
+
+    auto run = launch();
+    run->restoreDocuments();
+    ASSERT_EQ(run->documents().size(), 1);
+    EXPECT_EQ(run->documents().first()->displayName(), QStringLiteral("Untitled 4"));
+    EXPECT_EQ(bytes(run->documents().first())->bytes, "good copy");
+    // The copy that could not be read back is set aside, not deleted.
+    const QStringList aside = QDir(folder + QStringLiteral("/Unrestored")).entryList(QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(aside.first().endsWith(unreadable + QStringLiteral(".data")));
+
+    // Garbage instead of an index: nothing restored, no crash.
+    run.reset();
+    ASSERT_TRUE(writeFile(folder + QStringLiteral("/index.json"), "{\"version\": "));
+    auto again = launch();
+    again->restoreDocuments();
+    EXPECT_TRUE(again->documents().isEmpty());
+}
+
+TEST_F(DocumentRecoveryTest, QuitWritesTheLatestTextAtOnce) {
+    auto run = launch();
+    run->recovery()->setWriteDelay(60000);
+    auto *note = bytes(run->openUntitledDocument(true));
+    note->edit("typed just before quitting");
+    EXPECT_TRUE(dataFiles().isEmpty());
+    run->prepareForTermination();
+    ASSERT_EQ(dataFiles().size(), 1);
+    EXPECT_EQ(readFile(folder + QLatin1Char('/') + dataFiles().first()), "typed just before quitting");
+}
