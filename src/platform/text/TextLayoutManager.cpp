@@ -38,6 +38,10 @@ void TextLayoutManager::setTextStorage(TextStorage *storage) {
     Q_EMIT layoutInvalidated();
 }
 
+TextStorage *TextLayoutManager::textStorage() const {
+    return m_storage;
+}
+
 void TextLayoutManager::setTextContainer(const TextContainer &container) {
     if (container == m_container) return;
     const bool relayout = container.wrapWidth() != m_container.wrapWidth() ||

@@ -53,7 +53,7 @@ public:
 
     // Follows the storage's edits; the storage must outlive its use here or be set to nullptr.
     void setTextStorage(TextStorage *storage);
-    TextStorage *textStorage() const { return m_storage; }
+    TextStorage *textStorage() const;
 
     const TextContainer &textContainer() const { return m_container; }
     void setTextContainer(const TextContainer &container);

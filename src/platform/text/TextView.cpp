@@ -527,6 +527,14 @@ bool TextView::performFindPanelAction(FindAction action) {
 
 // --- ruler
 
+TextScrollView *TextView::enclosingScrollView() const {
+    return m_scrollView;
+}
+
+RulerView *TextView::verticalRuler() const {
+    return m_ruler;
+}
+
 void TextView::setVerticalRuler(RulerView *ruler) {
     if (ruler == m_ruler) return;
     if (m_ruler) m_ruler->hide();

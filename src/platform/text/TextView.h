@@ -109,11 +109,11 @@ public:
     // Does the action; false when it cannot (no text to find, no find bar for the interface).
     bool performFindPanelAction(FindAction action);
     bool validateFindPanelAction(FindAction action) const;
-    TextScrollView *enclosingScrollView() const { return m_scrollView; }
+    TextScrollView *enclosingScrollView() const;
 
     // --- the vertical ruler at the viewport's left (placed by TextScrollView)
     void setVerticalRuler(RulerView *ruler);
-    RulerView *verticalRuler() const { return m_ruler; }
+    RulerView *verticalRuler() const;
     void setRulerVisible(bool visible);
     bool isRulerVisible() const { return m_rulerVisible; }
     void tileRuler();
