@@ -1,0 +1,111 @@
+// Line scan, scope test and duplicate keys of the line clean-up.
+#include "document/LineRemoval.h"
+
+#include <QCoreApplication>
+#include <QHashFunctions>
+#include <QtNumeric>
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+struct ViewHash {
+    size_t operator()(QStringView view) const noexcept { return qHash(view); }
+};
+
+// Answers "does [from, to) lie inside one scope range" for lines visited top to bottom.
+class ScopeCursor {
+public:
+    explicit ScopeCursor(const QList<TextRange> &scope) : m_scope(scope) {}
+
+    // `from` never decreases between calls.
+    bool contains(qsizetype from, qsizetype to) {
+        if (m_scope.isEmpty()) return true;
+        while (m_next < m_scope.size() && m_scope[m_next].location <= from) ++m_next;
+        // Scope ranges are disjoint, so only the last one starting at or before `from` can hold it.
+        return m_next > 0 && to <= m_scope[m_next - 1].end();
+    }
+
+private:
+    const QList<TextRange> &m_scope;
+    qsizetype m_next = 0;
+};
+
+} // namespace
+
+namespace LineRemoval {
+
+QList<TextRange> scope(const QList<TextRange> &selectedRanges, qsizetype textLength) {
+    QList<TextRange> ranges;
+    for (const TextRange &range : selectedRanges) {
+        // Clamp both ends; a negative length is no selection at all, and an end past the
+        // largest offset is the text's end.
+        qsizetype end = 0;
+        if (qAddOverflow(range.location, std::max<qsizetype>(range.length, 0), &end)) end = textLength;
+        const qsizetype start = std::clamp<qsizetype>(range.location, 0, textLength);
+        end = std::clamp<qsizetype>(end, 0, textLength);
+        if (end > start) ranges.append({start, end - start});
+    }
+    std::sort(ranges.begin(), ranges.end(),
+              [](const TextRange &a, const TextRange &b) { return a.location < b.location; });
+    QList<TextRange> merged;
+    for (const TextRange &range : std::as_const(ranges)) {
+        if (!merged.isEmpty() && range.location <= merged.back().end())
+            merged.back().length = std::max(merged.back().end(), range.end()) - merged.back().location;
+        else
+            merged.append(range);
+    }
+    return merged;
+}
+
+bool isBlank(QStringView content) {
+    return std::all_of(content.begin(), content.end(), [](QChar c) { return c.isSpace(); });
+}
+
+QList<TextRange> rangesToRemove(QStringView text, LineCleanupKind kind, const QList<TextRange> &selectedRanges) {
+    const QList<TextRange> lineScope = scope(selectedRanges, text.size());
+    ScopeCursor cursor(lineScope);
+    // Keys are the UTF-16 contents: for valid text they compare exactly as the UTF-8 bytes do,
+    // and a lone surrogate stays distinct instead of matching whatever a conversion makes of it.
+    std::unordered_set<QStringView, ViewHash> seen;
+    QList<TextRange> removed;
+
+    // lineEnd is past the break; equal to contentEnd for the last line without one.
+    auto judge = [&](qsizetype start, qsizetype contentEnd, qsizetype lineEnd) {
+        const bool takesPart = contentEnd > start ? cursor.contains(start, contentEnd) : cursor.contains(start, lineEnd);
+        if (!takesPart) return;
+        const QStringView content = text.sliced(start, contentEnd - start);
+        const bool blank = isBlank(content);
+        const bool remove = kind == LineCleanupKind::emptyLines ? blank : !blank && !seen.insert(content).second;
+        if (!remove) return;
+        if (!removed.isEmpty() && removed.back().end() == start)
+            removed.back().length += lineEnd - start;
+        else
+            removed.append({start, lineEnd - start});
+    };
+
+    const char16_t *characters = text.utf16();
+    const qsizetype length = text.size();
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = characters[i];
+        if (c != u'\n' && c != u'\r') continue;
+        qsizetype breakEnd = i + 1;
+        if (c == u'\r' && breakEnd < length && characters[breakEnd] == u'\n') ++breakEnd;
+        judge(lineStart, i, breakEnd);
+        lineStart = breakEnd;
+        i = breakEnd - 1;
+    }
+    if (lineStart < length) judge(lineStart, length, length);
+    return removed;
+}
+
+QString actionName(LineCleanupKind kind) {
+    switch (kind) {
+    case LineCleanupKind::emptyLines: return QCoreApplication::translate("LineRemoval", "Remove Empty Lines");
+    case LineCleanupKind::duplicateLines: return QCoreApplication::translate("LineRemoval", "Remove Duplicate Lines");
+    }
+    return {};
+}
+
+} // namespace LineRemoval
