@@ -12,9 +12,12 @@ namespace {
 
 constexpr qsizetype kNoteLength = 100'000'000;
 
-// Lines of 20 to 79 characters ending in LF, with a CR LF every 16th line.
-QString makeNote(qsizetype length) {
-    QString text(length, Qt::Uninitialized);
+// Lines of 20 to 79 characters ending in LF, with a CR LF every 16th line. spare: extra capacity,
+// as a decoder that reserves room leaves it.
+QString makeNote(qsizetype length, qsizetype spare = 0) {
+    QString text;
+    text.reserve(length + spare);
+    text.resize(length);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
     std::mt19937 rng(7);
     qsizetype at = 0;
@@ -89,12 +92,13 @@ void BM_LoadCopyingAView(benchmark::State &state) {
 }
 BENCHMARK(BM_LoadCopyingAView)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The gap starts at the end after a load; the first edit in the middle moves half the text.
+// The gap starts at the end after a load; the first edit in the middle moves half the text,
+// after growing the buffer (range(0) == 0) or using the capacity the string came with.
 void BM_FirstEditInTheMiddleAfterLoad(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto storage = std::make_unique<TextStorage>();
-        storage->replaceCharacters({0, 0}, makeNote(kNoteLength));
+        storage->replaceCharacters({0, 0}, makeNote(kNoteLength, state.range(0)));
         state.ResumeTiming();
         storage->replaceCharacters({kNoteLength / 2, 0}, u"x");
         state.PauseTiming();
@@ -102,7 +106,7 @@ void BM_FirstEditInTheMiddleAfterLoad(benchmark::State &state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstEditInTheMiddleAfterLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstEditInTheMiddleAfterLoad)->Arg(0)->Arg(kNoteLength / 8)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Typing and deleting one character in the middle: each iteration is two edits.
 void BM_KeystrokeInTheMiddle(benchmark::State &state) {

@@ -65,9 +65,10 @@ void TextBuffer::roomFor(qsizetype count) {
     const qsizetype textLength = length();
     const qsizetype tail = textLength - m_gapStart;
     const qsizetype newGap = count + std::clamp(textLength / 8, m_minimumGap, m_maximumGap);
-    // An exact reserve keeps the capacity to what the gap needs, and the growth itself is one
-    // realloc; the characters after the gap then move to the new end.
-    m_buffer.reserve(textLength + newGap);
+    // Capacity the buffer already has (a string decoded with room to spare) takes the gap
+    // without reallocating; otherwise an exact reserve grows it by one realloc.
+    const qsizetype room = m_buffer.capacity() - m_buffer.data_ptr().freeSpaceAtBegin();
+    if (!m_buffer.isDetached() || room < textLength + newGap) m_buffer.reserve(textLength + newGap);
     m_buffer.resize(textLength + newGap);
     char16_t *data = body();
     if (tail > 0) std::memmove(data + m_gapStart + newGap, data + m_gapStart + m_gapLength, tail * sizeof(char16_t));

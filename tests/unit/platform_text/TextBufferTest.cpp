@@ -58,6 +58,24 @@ TEST(TextBufferTest, AdoptedTextIsSharedUntilTheFirstChange) {
     EXPECT_FALSE(buffer.snapshot().isSharedWith(before));
 }
 
+TEST(TextBufferTest, AdoptedSpareCapacityBecomesTheGap) {
+    for (const bool snapshotHeld : {false, true}) {
+        TextBuffer buffer(4, 4);
+        QString decoded;
+        decoded.reserve(64);
+        decoded.append(u"abc\ndef");
+        buffer.adopt(std::move(decoded));
+        const QString held = snapshotHeld ? buffer.snapshot() : QString();
+        buffer.replace(4, 0, u"XY");
+        buffer.replace(0, 1, u"\U0001F600");
+        EXPECT_EQ(buffer.snapshot(), u"\U0001F600bc\nXYdef"_s) << snapshotHeld;
+        if (snapshotHeld) {
+            EXPECT_EQ(held, u"abc\ndef"_s) << "a shared string is copied, never written";
+        }
+        EXPECT_TRUE(buffer.check());
+    }
+}
+
 TEST(TextBufferTest, LongSnapshotReusesOnlyMemoryNobodyHolds) {
     const QString line = u"0123456789abcde\n"_s;
     TextBuffer buffer;
