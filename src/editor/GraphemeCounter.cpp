@@ -4,24 +4,27 @@
 #include "editor/AsciiScan.h"
 #include "editor/IcuBreakIterators.h"
 #include "editor/IcuPieces.h"
+#include "editor/SimpleGraphemeUnits.h"
 
 #include <unicode/brkiter.h>
 
 namespace {
 
 constexpr qint64 cancellationStep = 1024;
-// Fast runs are counted in blocks of this many code units, one cancellation look per block at most.
-constexpr qsizetype asciiBlock = 1024;
+// Simple runs are counted in blocks of this many code units, one cancellation look per block at most.
+constexpr qsizetype simpleBlock = 1024;
 
-bool isAscii(char16_t unit) { return unit < 0x80; }
+using simplegraphemes::isSimple;
+using simplegraphemes::simplePrefixLength;
+
 bool isCrLf(const char16_t *text, qsizetype at) { return text[at] == u'\r' && text[at + 1] == u'\n'; }
 
-// A boundary between two ASCII characters is a cluster boundary unless it splits CR LF, and no
-// cluster rule reads across it. Returns the last such split at or before `nonAscii` - 1, or
+// A boundary between two simple units is a cluster boundary unless it splits CR LF, and no
+// cluster rule reads across it. Returns the last such split at or before `other` - 1, or
 // `runStart` (itself a safe split) when there is none.
-qsizetype lastSplitBefore(const char16_t *text, qsizetype runStart, qsizetype nonAscii)
+qsizetype lastSplitBefore(const char16_t *text, qsizetype runStart, qsizetype other)
 {
-    qsizetype split = nonAscii - 1; // the character before may take marks that follow it
+    qsizetype split = other - 1; // the character before may take marks that follow it
     if (split <= runStart)
         return runStart;
     if (isCrLf(text, split - 1))
@@ -29,17 +32,17 @@ qsizetype lastSplitBefore(const char16_t *text, qsizetype runStart, qsizetype no
     return split;
 }
 
-// The first safe split after `nonAscii` that is followed by a long enough ASCII run, or the end.
-qsizetype pieceEnd(const char16_t *text, qsizetype length, qsizetype nonAscii)
+// The first safe split after `other` that is followed by a long enough simple run, or the end.
+qsizetype pieceEnd(const char16_t *text, qsizetype length, qsizetype other)
 {
-    qsizetype i = nonAscii + 1;
+    qsizetype i = other + 1;
     while (true) {
-        while (i < length && !isAscii(text[i]))
+        while (i < length && !isSimple(text[i]))
             ++i;
         if (i >= length)
             return length;
-        const qsizetype runEnd = i + asciiscan::asciiPrefixLength(text + i, length - i);
-        if (runEnd - i >= icupieces::minimumAsciiRunAfterPiece || runEnd == length) {
+        const qsizetype runEnd = i + simplePrefixLength(text + i, length - i);
+        if (runEnd - i >= icupieces::minimumFastRunAfterPiece || runEnd == length) {
             // text[i] may still be taken by a prepended character before it; split after it.
             if (runEnd - i < 3)
                 return length;
@@ -59,16 +62,16 @@ std::optional<GraphemeCounter::Counts> GraphemeCounter::count(QStringView text)
     const qsizetype length = text.size();
     qsizetype position = 0;
     while (position < length) {
-        const qsizetype nonAscii = position + asciiscan::asciiPrefixLength(units + position, length - position);
-        if (nonAscii == length) {
-            if (!countAscii(units + position, length - position))
+        const qsizetype other = position + simplePrefixLength(units + position, length - position);
+        if (other == length) {
+            if (!countSimple(units + position, length - position))
                 return std::nullopt;
             break;
         }
-        const qsizetype split = lastSplitBefore(units, position, nonAscii);
-        if (!countAscii(units + position, split - position))
+        const qsizetype split = lastSplitBefore(units, position, other);
+        if (!countSimple(units + position, split - position))
             return std::nullopt;
-        const qsizetype end = icupieces::limitPieceEnd(units, split, pieceEnd(units, length, nonAscii));
+        const qsizetype end = icupieces::limitPieceEnd(units, split, pieceEnd(units, length, other));
         if (!countWithIcu(units + split, end - split))
             return std::nullopt;
         position = end;
@@ -76,11 +79,11 @@ std::optional<GraphemeCounter::Counts> GraphemeCounter::count(QStringView text)
     return m_counts;
 }
 
-bool GraphemeCounter::countAscii(const char16_t *text, qsizetype length)
+bool GraphemeCounter::countSimple(const char16_t *text, qsizetype length)
 {
     qsizetype done = 0;
     while (done < length) {
-        qsizetype block = qMin(asciiBlock, length - done);
+        qsizetype block = qMin(simpleBlock, length - done);
         if (done + block < length && isCrLf(text, done + block - 1))
             ++block;
         const asciiscan::LineBreaks breaks = asciiscan::countLineBreaks(text + done, block);

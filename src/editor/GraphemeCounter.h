@@ -6,9 +6,10 @@
 #include <QStringView>
 #include <optional>
 
-// ASCII runs are counted directly: two ASCII characters always belong to separate clusters except
-// CR LF. ICU's character iterator takes over around every non-ASCII character, from the last
-// boundary between two ASCII characters before it to the first one after it.
+// Runs of simple units (ASCII, and BMP characters that never join: see SimpleGraphemeUnits.h) are
+// counted directly: each unit is one cluster except that CR LF is one. ICU's character iterator
+// takes over around every other unit, from the last boundary between two simple units before it
+// to the first one after it.
 class GraphemeCounter {
 public:
     struct Counts {
@@ -22,7 +23,7 @@ public:
     std::optional<Counts> count(QStringView text);
 
 private:
-    bool countAscii(const char16_t *text, qsizetype length);
+    bool countSimple(const char16_t *text, qsizetype length);
     bool countWithIcu(const char16_t *text, qsizetype length);
     void add(qint64 characters, qint64 lineBreaks);
 

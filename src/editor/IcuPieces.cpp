@@ -1,4 +1,4 @@
-// Shared rules for handing parts of a text over to ICU between stretches of fast ASCII counting.
+// Shared rules for handing parts of a text over to ICU between stretches of fast counting.
 #include "editor/IcuPieces.h"
 
 #include <QChar>
@@ -14,7 +14,7 @@ qsizetype limitPieceEnd(const char16_t *text, qsizetype start, qsizetype end)
         if (text[i - 1] == u'\n')
             return i;
     }
-    // A billion code units without a line feed or an ASCII run: cut anyway; at most one cluster
+    // A billion code units without a line feed or a fast run: cut anyway; at most one cluster
     // or word at the cut can be counted differently.
     return QChar::isHighSurrogate(text[limit - 1]) ? limit - 1 : limit;
 }

@@ -46,7 +46,7 @@ qsizetype pieceEnd(const char16_t *text, qsizetype length, qsizetype nonAscii)
         if (i >= length)
             return length;
         const qsizetype runEnd = i + asciiscan::asciiPrefixLength(text + i, length - i);
-        const qsizetype lastStart = runEnd == length ? runEnd - 1 : runEnd - icupieces::minimumAsciiRunAfterPiece;
+        const qsizetype lastStart = runEnd == length ? runEnd - 1 : runEnd - icupieces::minimumFastRunAfterPiece;
         for (qsizetype at = i + 1; at <= lastStart; ++at) {
             if (isSplit(text, at))
                 return at;
