@@ -246,11 +246,13 @@ void TextView::mouseMoveEvent(QMouseEvent *event) {
 }
 
 void TextView::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = false;
-        m_autoscrollTimer.stop();
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
     }
-    QAbstractScrollArea::mouseReleaseEvent(event);
+    m_dragging = false;
+    m_autoscrollTimer.stop();
+    event->accept();
 }
 
 void TextView::autoscroll() {
@@ -328,7 +330,8 @@ void TextView::inputMethodEvent(QInputMethodEvent *event) {
     }
     // The composition is dropped first, so the commit is laid out without it.
     m_layout->setPreedit({});
-    if (!event->commitString().isEmpty() || !target.isEmpty())
+    // A composition that ends without a commit (cancelled) changes nothing.
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0)
         userEdit(target, event->commitString(), true, TextUndoRecorder::typingActionName());
 
     Preedit preedit;
