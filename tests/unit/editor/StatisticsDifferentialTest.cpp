@@ -120,4 +120,17 @@ TEST(StatisticsShortStringsTest, EveryMixedStringMatchesPlainIcu)
                      4);
 }
 
+// Long enough for the 64-unit blocks of the ASCII word scanner, with every class dense.
+TEST(StatisticsShortStringsTest, RandomAsciiOverWordClassesMatchesPlainIcu)
+{
+    const std::u16string_view alphabet = u"a@1_.',;:\" \n\r-Z9";
+    countingtexts::Random random(42);
+    for (int run = 0; run < 3000; ++run) {
+        std::u16string text(64 + random.below(200), u' ');
+        for (char16_t &unit : text)
+            unit = alphabet[random.below(uint32_t(alphabet.size()))];
+        ASSERT_TRUE(matchesPlainIcu(text, 1)) << "run " << run;
+    }
+}
+
 } // namespace
