@@ -189,17 +189,30 @@ void BM_LineForOffsetAfterEdit(benchmark::State &state) {
 }
 BENCHMARK(BM_LineForOffsetAfterEdit);
 
-// The whole text as a string after an edit (what saving and counting read).
+// The whole text as a string after an edit (what saving and counting read). Once warm, the
+// memory of the previous, released snapshot is filled again; range(0) == 1 holds every snapshot
+// so each one needs fresh memory.
 void BM_StringAfterEdit(benchmark::State &state) {
     TextStorage &storage = sharedNote();
     const qsizetype middle = storage.length() / 2;
+    const bool hold = state.range(0) == 1;
+    QString held;
+    storage.replaceCharacters({middle, 0}, u"x");
+    benchmark::DoNotOptimize(storage.string());
+    storage.replaceCharacters({middle, 1}, u"");
     for (auto _ : state) {
         storage.replaceCharacters({middle, 0}, u"x");
-        benchmark::DoNotOptimize(storage.string());
+        // Assigned after the new snapshot is made, so a held one is still referenced then.
+        QString snapshot = storage.string();
+        benchmark::DoNotOptimize(snapshot.constData());
         storage.replaceCharacters({middle, 1}, u"");
+        state.PauseTiming();
+        if (hold) held = std::move(snapshot);
+        snapshot = QString();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StringAfterEdit)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StringAfterEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -176,9 +176,9 @@ void TextStorage::updateLineStarts(qsizetype from, qsizetype removed, qsizetype 
     // starts in [from, from + removed] depend on replaced characters or on the new neighbours
     // at the edges: drop them, shift the rest, and rescan the new text with one character of
     // context on each side.
-    qsizetype first = m_lines.partitionFromPosition(from);
-    if (first == 0 || m_lines.positionFromPartition(first) < from) ++first;
-    const qsizetype last = m_lines.partitionFromPosition(from + removed);
+    const qsizetype lineOfFrom = m_lines.partitionFromPosition(from);
+    const qsizetype first = lineOfFrom + (lineOfFrom == 0 || m_lines.positionFromPartition(lineOfFrom) < from ? 1 : 0);
+    const qsizetype last = removed == 0 ? lineOfFrom : m_lines.partitionFromPosition(from + removed);
     if (first <= last && first < m_lines.partitions()) m_lines.removePartitions(first, last - first + 1);
     m_lines.insertText(first - 1, inserted - removed);
 
