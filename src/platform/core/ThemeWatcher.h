@@ -1,0 +1,30 @@
+// Decides what "automatic" appearance means: the desktop's colour-scheme preference when the
+// freedesktop portal offers one, else the lightness of the platform's own palette.
+#pragma once
+
+#include "platform/core/Appearance.h"
+
+#include <QObject>
+#include <optional>
+
+class ThemeWatcher final : public QObject {
+    Q_OBJECT
+public:
+    // Reads the platform palette now, before the application installs a palette of its own.
+    static ThemeWatcher &shared();
+    Appearance systemAppearance() const { return m_appearance; }
+
+    // For tests and for the portal's answer: 1 prefers dark, 2 prefers light, 0 no preference.
+    void applyColorScheme(uint scheme);
+
+Q_SIGNALS:
+    void systemAppearanceChanged(Appearance appearance);
+
+private:
+    ThemeWatcher();
+    void readPortal();
+    Q_SLOT void portalSettingChanged(const QString &group, const QString &key, const QVariant &value);
+
+    Appearance m_paletteAppearance;
+    Appearance m_appearance;
+};
