@@ -6,6 +6,7 @@
 #include "platform/documents/SavePanel.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -17,7 +18,8 @@ QString tr(const char *text) { return QCoreApplication::translate("DocumentInter
 // or the escape button's index when the box is closed.
 int ask(QWidget *window, const QString &text, const QString &informative,
         const QList<std::pair<QString, QMessageBox::ButtonRole>> &buttons, int escapeIndex) {
-    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::NoButton, window);
+    // Titled with the application's name, so window lists and switchers can name it.
+    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), text, QMessageBox::NoButton, window);
     if (window) box.setWindowModality(Qt::WindowModal);
     box.setInformativeText(informative);
     QList<QAbstractButton *> made;
