@@ -2,16 +2,11 @@
 #include "document/LineRemoval.h"
 
 #include <QCoreApplication>
-#include <QHashFunctions>
+#include <QSet>
 #include <QtNumeric>
 #include <algorithm>
-#include <unordered_set>
 
 namespace {
-
-struct ViewHash {
-    size_t operator()(QStringView view) const noexcept { return qHash(view); }
-};
 
 // Answers "does [from, to) lie inside one scope range" for lines visited top to bottom.
 class ScopeCursor {
@@ -67,7 +62,8 @@ QList<TextRange> rangesToRemove(QStringView text, LineCleanupKind kind, const QL
     ScopeCursor cursor(lineScope);
     // Keys are the UTF-16 contents: for valid text they compare exactly as the UTF-8 bytes do,
     // and a lone surrogate stays distinct instead of matching whatever a conversion makes of it.
-    std::unordered_set<QStringView, ViewHash> seen;
+    // QSet rather than std::unordered_set: its flat spans make a million lines several times faster.
+    QSet<QStringView> seen;
     QList<TextRange> removed;
 
     // lineEnd is past the break; equal to contentEnd for the last line without one.
@@ -76,7 +72,14 @@ QList<TextRange> rangesToRemove(QStringView text, LineCleanupKind kind, const QL
         if (!takesPart) return;
         const QStringView content = text.sliced(start, contentEnd - start);
         const bool blank = isBlank(content);
-        const bool remove = kind == LineCleanupKind::emptyLines ? blank : !blank && !seen.insert(content).second;
+        bool remove = false;
+        if (kind == LineCleanupKind::emptyLines) {
+            remove = blank;
+        } else if (!blank) {
+            const qsizetype known = seen.size();
+            seen.insert(content);
+            remove = seen.size() == known; // seen before
+        }
         if (!remove) return;
         if (!removed.isEmpty() && removed.back().end() == start)
             removed.back().length += lineEnd - start;

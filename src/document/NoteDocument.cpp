@@ -175,7 +175,8 @@ std::optional<TextRange> NoteDocument::appendAutoPasteText(const QString &text, 
 void NoteDocument::replaceText(TextRange range, const AttributedString &string, const QString &actionName) {
     if (!range.isWithin(m_textStorage->length())) return;
     const AttributedString replaced = m_textStorage->attributedSubstring(range);
-    m_textStorage->replaceCharacters(range, string);
+    // Refused (attribute runs outside the string): nothing changed, so nothing to record.
+    if (!m_textStorage->replaceCharacters(range, string)) return;
     updateChangeCountAfterEdit();
     if (UndoManager *undo = observedUndoManager()) {
         const TextRange inserted{range.location, string.length()};
@@ -197,6 +198,11 @@ QList<TextRange> NoteDocument::removeLines(LineCleanupKind kind, const QList<Tex
 }
 
 void NoteDocument::applyLineRemoval(const QList<TextRange> &ranges, const QString &actionName) {
+    // A redo can only meet ranges that no longer fit if the text was replaced behind the
+    // history's back; then it changes nothing rather than removing the wrong characters.
+    const qsizetype length = m_textStorage->length();
+    if (!std::all_of(ranges.begin(), ranges.end(), [length](const TextRange &range) { return range.isWithin(length); }))
+        return;
     UndoManager *undo = observedUndoManager();
     if (undo && undo->isUndoRegistrationEnabled()) {
         QList<AttributedString> texts;
