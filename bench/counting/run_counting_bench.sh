@@ -1,0 +1,68 @@
+#!/bin/sh
+# Times quillet-stats against `wc -lwm` (C.UTF-8) on 100 MB of generated English and of generated
+# mixed-script text, same files, same run; prints times, throughput and ratios.
+# usage: bench/counting/run_counting_bench.sh [BUILD_DIR]
+#   BUILD_DIR holds a Release (-O2) build; quillet-stats is built there first when missing.
+#   RUNS=n (default 3): each command runs n times and the fastest run counts.
+#   MEGABYTES=n (default 100): size of each generated text.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+build=${1:-/tmp/build-counting-bench}
+runs=${RUNS:-3}
+megabytes=${MEGABYTES:-100}
+work=$(mktemp -d "${TMPDIR:-/tmp}/quillet-counting-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT INT TERM
+
+tool=$build/tools/quillet-stats
+if [ ! -x "$tool" ]; then
+    cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+        -DQUILLET_BUILD_BENCH=ON -DQUILLET_SANITIZE=OFF > "$work/cmake.log"
+    ninja -C "$build" -j2 quillet-stats > "$work/ninja.log"
+fi
+
+for kind in english mixed; do
+    python3 "$here/generate_counting_texts.py" "$kind" "$megabytes" "$work/$kind.txt"
+    cat "$work/$kind.txt" > /dev/null # into the page cache before any timing
+done
+
+# best LABEL COMMAND...: the fastest of $runs runs; prints "wall cpu" in seconds (cpu = user + sys).
+best() {
+    label=$1
+    shift
+    result=
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" > "$work/$label.out"
+        result=$(awk -v previous="$result" '{ wall = $1; cpu = $2 + $3 }
+            END { split(previous, p, " "); if (previous == "" || wall < p[1]) print wall, cpu; else print previous }' "$work/time")
+        i=$((i + 1))
+    done
+    echo "$result"
+}
+
+echo "quillet-stats: $tool"
+echo "wc: $(wc --version | head -n 1), LC_ALL=C.UTF-8; fastest of $runs runs; files in the page cache"
+echo "machine: $(nproc) cores, load average $(cut -d ' ' -f 1-3 /proc/loadavg)"
+echo
+printf '%-8s %-36s %8s %8s %10s\n' text command "wall s" "cpu s" "MB/s"
+for kind in english mixed; do
+    file=$work/$kind.txt
+    size=$(wc -c < "$file")
+    wc_time=$(best wc-$kind env LC_ALL=C.UTF-8 wc -lwm "$file")
+    q_time=$(best all-$kind "$tool" "$file")
+    time_characters=$(best characters-$kind "$tool" "$file" --metrics characters)
+    time_words=$(best words-$kind "$tool" "$file" --metrics words)
+    time_lines=$(best lines-$kind "$tool" "$file" --metrics lines)
+    row() { echo "$2" | awk -v kind="$kind" -v what="$1" -v size="$size" \
+        '{ printf "%-8s %-36s %8.2f %8.2f %10.0f\n", kind, what, $1, $2, size / 1e6 / ($1 > 0 ? $1 : 0.001) }'; }
+    row "wc -lwm" "$wc_time"
+    row "quillet-stats (all three)" "$q_time"
+    row "quillet-stats --metrics characters" "$time_characters"
+    row "quillet-stats --metrics words" "$time_words"
+    row "quillet-stats --metrics lines" "$time_lines"
+    echo "$q_time $wc_time" | awk -v kind="$kind" \
+        '{ printf "%-8s ratio quillet-stats / wc -lwm: wall %.2f, cpu %.2f\n", kind, $1 / $3, $2 / $4 }'
+    echo "$kind counts: quillet-stats (characters words lines) $(cat "$work/all-$kind.out");" \
+        "wc (lines words characters) $(awk '{ print $1, $2, $3 }' "$work/wc-$kind.out")"
+done
