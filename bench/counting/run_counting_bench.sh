@@ -45,7 +45,7 @@ echo "quillet-stats: $tool"
 echo "wc: $(wc --version | head -n 1), LC_ALL=C.UTF-8; fastest of $runs runs; files in the page cache"
 echo "machine: $(nproc) cores, load average $(cut -d ' ' -f 1-3 /proc/loadavg)"
 echo
-printf '%-8s %-36s %8s %8s %10s\n' text command "wall s" "cpu s" "MB/s"
+printf '%-8s %-36s %8s %8s %12s %12s\n' text command "wall s" "cpu s" "MB/s wall" "MB/s cpu"
 for kind in english mixed; do
     file=$work/$kind.txt
     size=$(wc -c < "$file")
@@ -55,7 +55,8 @@ for kind in english mixed; do
     time_words=$(best words-$kind "$tool" "$file" --metrics words)
     time_lines=$(best lines-$kind "$tool" "$file" --metrics lines)
     row() { echo "$2" | awk -v kind="$kind" -v what="$1" -v size="$size" \
-        '{ printf "%-8s %-36s %8.2f %8.2f %10.0f\n", kind, what, $1, $2, size / 1e6 / ($1 > 0 ? $1 : 0.001) }'; }
+        '{ printf "%-8s %-36s %8.2f %8.2f %12.0f %12.0f\n", kind, what, $1, $2,
+           size / 1e6 / ($1 > 0 ? $1 : 0.01), size / 1e6 / ($2 > 0 ? $2 : 0.01) }'; }
     row "wc -lwm" "$wc_time"
     row "quillet-stats (all three)" "$q_time"
     row "quillet-stats --metrics characters" "$time_characters"
