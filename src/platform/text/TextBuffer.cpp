@@ -105,6 +105,8 @@ void TextBuffer::replace(qsizetype from, qsizetype removed, QStringView text) {
 }
 
 void TextBuffer::adopt(QString text) {
+    // Static or raw data (QString::fromRawData) belongs to someone else: keep a copy instead.
+    if (!text.data_ptr().isMutable()) text = QString(text.constData(), text.size());
     m_buffer = std::move(text);
     m_gapStart = m_buffer.size();
     m_gapLength = 0;

@@ -58,6 +58,14 @@ TEST(TextBufferTest, AdoptedTextIsSharedUntilTheFirstChange) {
     EXPECT_FALSE(buffer.snapshot().isSharedWith(before));
 }
 
+TEST(TextBufferTest, RawDataIsCopiedNotTakenOver) {
+    QChar raw[] = {u'a', u'\n', u'b'};
+    TextBuffer buffer;
+    buffer.adopt(QString::fromRawData(raw, 3));
+    raw[0] = u'X'; // its owner may change or free it at any time
+    EXPECT_EQ(buffer.snapshot(), u"a\nb"_s);
+}
+
 TEST(TextBufferTest, AdoptedSpareCapacityBecomesTheGap) {
     for (const bool snapshotHeld : {false, true}) {
         TextBuffer buffer(4, 4);
