@@ -89,11 +89,21 @@ qsizetype TextLayoutManager::estimateLine(qsizetype line) const {
 }
 
 void TextLayoutManager::rebuild() {
+    // Estimating every line is deferred to the first question about heights, so a new text,
+    // a resize and a font change in a row pay for it once.
     m_lines.clear();
-    const qsizetype count = m_storage ? m_storage->lineCount() : 1;
-    std::vector<qsizetype> heights(size_t(count), 0);
-    for (qsizetype line = 0; line < count; ++line) heights[size_t(line)] = estimateLine(line);
-    m_heights.reset(heights);
+    m_heightsValid = false;
+}
+
+LineHeights &TextLayoutManager::heights() const {
+    if (!m_heightsValid) {
+        const qsizetype count = m_storage ? m_storage->lineCount() : 1;
+        std::vector<qsizetype> estimates(size_t(count), 0);
+        for (qsizetype line = 0; line < count; ++line) estimates[size_t(line)] = estimateLine(line);
+        m_lineHeights.reset(estimates);
+        m_heightsValid = true;
+    }
+    return m_lineHeights;
 }
 
 void TextLayoutManager::storageEdited(const TextEdit &edit) {
@@ -102,9 +112,13 @@ void TextLayoutManager::storageEdited(const TextEdit &edit) {
         Q_EMIT textEdited(edit);
         return;
     }
+    if (!m_heightsValid) {
+        Q_EMIT textEdited(edit);
+        return;
+    }
     const TextStorage &storage = *m_storage;
     const qsizetype newCount = storage.lineCount();
-    const qsizetype lineDelta = newCount - m_heights.count();
+    const qsizetype lineDelta = newCount - heights().count();
     const qsizetype firstLine = storage.lineForOffset(edit.range.location);
     const qsizetype lastLine = storage.lineForOffset(edit.range.end());
 
@@ -116,11 +130,11 @@ void TextLayoutManager::storageEdited(const TextEdit &edit) {
         bool patched = false;
         if (edit.range.location >= content.location && edit.range.end() <= content.end()) {
             if (it == m_lines.end()) {
-                m_heights.setHeight(firstLine, estimateLine(firstLine));
+                heights().setHeight(firstLine, estimateLine(firstLine));
                 patched = true;
             } else if (it->second->applyEdit(edit.range.location - content.location, removed, edit.range.length,
                                              content.length, storage, content.location, m_style)) {
-                m_heights.setHeight(firstLine, it->second->height());
+                heights().setHeight(firstLine, it->second->height());
                 patched = true;
             }
         }
@@ -135,7 +149,7 @@ void TextLayoutManager::storageEdited(const TextEdit &edit) {
     const qsizetype first = std::max<qsizetype>(firstLine - 1, 0);
     const qsizetype lastNew = std::min(lastLine + 1, newCount - 1);
     const qsizetype lastOld = lastNew - lineDelta;
-    if (lastOld < first || lastOld >= m_heights.count()) {
+    if (lastOld < first || lastOld >= heights().count()) {
         rebuild();
     } else {
         std::vector<std::unique_ptr<LineLayout>> shifted;
@@ -147,25 +161,25 @@ void TextLayoutManager::storageEdited(const TextEdit &edit) {
         m_lines.erase(m_lines.lower_bound(first), m_lines.end());
         for (size_t i = 0; i < shifted.size(); ++i) m_lines.emplace(shiftedLines[i], std::move(shifted[i]));
 
-        std::vector<qsizetype> heights;
-        heights.reserve(size_t(lastNew - first + 1));
-        for (qsizetype line = first; line <= lastNew; ++line) heights.push_back(estimateLine(line));
-        m_heights.replace(first, lastOld - first + 1, heights);
+        std::vector<qsizetype> estimates;
+        estimates.reserve(size_t(lastNew - first + 1));
+        for (qsizetype line = first; line <= lastNew; ++line) estimates.push_back(estimateLine(line));
+        heights().replace(first, lastOld - first + 1, estimates);
     }
     Q_EMIT textEdited(edit);
 }
 
 qreal TextLayoutManager::lineTop(qsizetype line) const {
-    return LineHeights::toPixels(m_heights.top(std::clamp<qsizetype>(line, 0, m_heights.count())));
+    return LineHeights::toPixels(heights().top(std::clamp<qsizetype>(line, 0, heights().count())));
 }
 
 qreal TextLayoutManager::lineHeight(qsizetype line) const {
-    if (line < 0 || line >= m_heights.count()) return 0;
-    return LineHeights::toPixels(m_heights.height(line));
+    if (line < 0 || line >= heights().count()) return 0;
+    return LineHeights::toPixels(heights().height(line));
 }
 
 qsizetype TextLayoutManager::lineAtY(qreal y) const {
-    return m_heights.lineAt(units(y));
+    return heights().lineAt(units(y));
 }
 
 bool TextLayoutManager::isLineLaidOut(qsizetype line) const {
@@ -184,7 +198,7 @@ qsizetype TextLayoutManager::cachedLayoutCount() const {
 }
 
 bool TextLayoutManager::isExtraLine(qsizetype line) const {
-    return line == m_heights.count() - 1 && (!m_storage || m_storage->lineStart(line) == m_storage->length());
+    return line == heights().count() - 1 && (!m_storage || m_storage->lineStart(line) == m_storage->length());
 }
 
 LineLayout &TextLayoutManager::lineLayout(qsizetype line) {
@@ -194,7 +208,7 @@ LineLayout &TextLayoutManager::lineLayout(qsizetype line) {
         static const TextStorage empty;
         auto layout = std::make_unique<LineLayout>(m_storage ? *m_storage : empty, content.location, content.length,
                                                    m_style);
-        if (layout->height() != m_heights.height(line)) m_heights.setHeight(line, layout->height());
+        if (layout->height() != heights().height(line)) heights().setHeight(line, layout->height());
         it = m_lines.emplace(line, std::move(layout)).first;
     }
     return *it->second;
@@ -204,7 +218,7 @@ void TextLayoutManager::layOutBlock(qsizetype line, LineLayout &layout, int bloc
     static const TextStorage empty;
     const TextStorage &storage = m_storage ? *m_storage : empty;
     if (layout.layOut(block, storage, storage.lineStart(line), m_style, m_preedit))
-        m_heights.setHeight(line, layout.height());
+        heights().setHeight(line, layout.height());
 }
 
 void TextLayoutManager::forEachBlock(const QRectF &rect, const std::function<bool(const LaidOutBlock &)> &visit) {
@@ -213,7 +227,7 @@ void TextLayoutManager::forEachBlock(const QRectF &rect, const std::function<boo
     const qsizetype firstLine = lineAtY(top);
     qsizetype line = firstLine;
     bool first = true;
-    for (; line < m_heights.count(); ++line) {
+    for (; line < heights().count(); ++line) {
         const qreal lineY = lineTop(line);
         if (!first && lineY >= bottom) break;
         LineLayout &layout = lineLayout(line);
@@ -306,7 +320,7 @@ bool TextLayoutManager::stepRow(Location &location, int direction) {
     int block = location.block + direction;
     if (block < 0 || block >= location.layout->blockCount()) {
         const qsizetype line = location.line + direction;
-        if (line < 0 || line >= m_heights.count()) return false;
+        if (line < 0 || line >= heights().count()) return false;
         location.line = line;
         location.layout = &lineLayout(line);
         location.lineStart = m_storage ? m_storage->lineStart(line) : 0;
@@ -399,12 +413,12 @@ TextRange TextLayoutManager::characterRangeForRect(const QRectF &rect) {
         return true;
     });
     const qsizetype length = m_storage ? m_storage->length() : 0;
-    if (start < 0) return {rect.top() < lineTop(m_heights.count() - 1) ? 0 : length, 0};
+    if (start < 0) return {rect.top() < lineTop(heights().count() - 1) ? 0 : length, 0};
     return {start, end - start};
 }
 
 QRectF TextLayoutManager::extraLineFragmentRect() {
-    const qsizetype last = m_heights.count() - 1;
+    const qsizetype last = heights().count() - 1;
     if (!isExtraLine(last)) return {};
     ensureLayoutForCharacterRange({m_storage ? m_storage->length() : 0, 0});
     return QRectF(0, lineTop(last), m_container.width, lineHeight(last));
@@ -502,17 +516,17 @@ void TextLayoutManager::setPreedit(const Preedit &preedit) {
 }
 
 QString TextLayoutManager::check() const {
-    if (QString problem = m_heights.check(); !problem.isEmpty()) return problem;
+    if (QString problem = heights().check(); !problem.isEmpty()) return problem;
     const qsizetype lines = m_storage ? m_storage->lineCount() : 1;
-    if (m_heights.count() != lines) return QStringLiteral("%1 heights for %2 lines").arg(m_heights.count()).arg(lines);
+    if (heights().count() != lines) return QStringLiteral("%1 heights for %2 lines").arg(heights().count()).arg(lines);
     for (const auto &[line, layout] : m_lines) {
         if (line >= lines) return QStringLiteral("layout kept for line %1 past the end").arg(line);
         if (QString problem = layout->check(); !problem.isEmpty()) return QStringLiteral("line %1: %2").arg(line).arg(problem);
         const qsizetype length = m_storage ? m_storage->lineRange(line, false).length : 0;
         if (layout->length() != length)
             return QStringLiteral("line %1 laid out with %2 characters, has %3").arg(line).arg(layout->length()).arg(length);
-        if (layout->height() != m_heights.height(line))
-            return QStringLiteral("line %1 height %2, layout says %3").arg(line).arg(m_heights.height(line)).arg(layout->height());
+        if (layout->height() != heights().height(line))
+            return QStringLiteral("line %1 height %2, layout says %3").arg(line).arg(heights().height(line)).arg(layout->height());
     }
     return {};
 }

@@ -69,8 +69,8 @@ public:
     void setCacheLimit(int lines) { m_cacheLimit = std::max(lines, 8); }
 
     // --- geometry of the whole text, estimates included
-    qsizetype lineCount() const { return m_heights.count(); }
-    qreal usedHeight() const { return LineHeights::toPixels(m_heights.total()); }
+    qsizetype lineCount() const { return heights().count(); }
+    qreal usedHeight() const { return LineHeights::toPixels(heights().total()); }
     qreal lineTop(qsizetype line) const;
     qreal lineHeight(qsizetype line) const;
     // The line at y; the first above the text, the last below it.
@@ -141,6 +141,7 @@ private:
 
     void storageEdited(const TextEdit &edit);
     void rebuild();
+    LineHeights &heights() const;
     void updateStyle();
     qsizetype estimateLine(qsizetype line) const;
     LineLayout &lineLayout(qsizetype line);
@@ -156,7 +157,8 @@ private:
     QMetaObject::Connection m_connection;
     TextContainer m_container;
     LayoutStyle m_style;
-    LineHeights m_heights;
+    mutable LineHeights m_lineHeights;
+    mutable bool m_heightsValid = false;
     std::map<qsizetype, std::unique_ptr<LineLayout>> m_lines;
     Preedit m_preedit;
     int m_cacheLimit = 600;

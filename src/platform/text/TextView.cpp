@@ -11,6 +11,7 @@
 #include "platform/text/TextRenderer.h"
 #include "platform/text/TextScrollView.h"
 #include "platform/text/TextStorage.h"
+#include "platform/text/TextViewAccessible.h"
 #include "platform/text/TextViewDelegate.h"
 
 #include <QAccessible>
@@ -34,6 +35,11 @@ TextView::TextView(QWidget *parent)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     m_layout->setDefaultFont(font());
+    static const bool accessibilityInstalled = [] {
+        QAccessible::installFactory(&TextViewAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(accessibilityInstalled);
     connect(m_layout.get(), &TextLayoutManager::textEdited, this, &TextView::storageEdited);
     connect(m_layout.get(), &TextLayoutManager::layoutInvalidated, this, &TextView::layoutInvalidated);
     m_autoscrollTimer.setInterval(30);

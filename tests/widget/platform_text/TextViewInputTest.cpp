@@ -3,6 +3,7 @@
 
 #include "TextViewFixture.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QTextCharFormat>
@@ -158,6 +159,41 @@ TEST(TextViewScrolling, CaretMovesAndScrollRangeToVisibleKeepTheCaretInView) {
     EXPECT_TRUE(f.view.visibleRect().contains(f.view.caretRectInView(f.view.caretOffset()).center()));
     f.view.setScrollOrigin(QPointF(0, 0));
     EXPECT_EQ(f.view.scrollOrigin(), QPointF(0, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextViewAccessibility, ReadsNavigatesAndEditsThroughTheView) {
+    ViewFixture f(QStringLiteral("first line\r\nsecond word"));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&f.view);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    EXPECT_TRUE(accessible->state().multiLine);
+    QAccessibleTextInterface *text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 23);
+    EXPECT_EQ(text->text(0, 5), QStringLiteral("first"));
+    int start = 0;
+    int end = 0;
+    EXPECT_EQ(text->textAtOffset(14, QAccessible::LineBoundary, &start, &end), QStringLiteral("second word"));
+    EXPECT_EQ(text->textAtOffset(2, QAccessible::WordBoundary, &start, &end), QStringLiteral("first"));
+    EXPECT_EQ(text->textAfterOffset(2, QAccessible::LineBoundary, &start, &end), QStringLiteral("second word"));
+    text->setSelection(0, 6, 10);
+    EXPECT_EQ(f.view.selectedRange(), (TextRange{6, 4}));
+    text->setCursorPosition(12);
+    EXPECT_EQ(text->cursorPosition(), 12);
+    EXPECT_EQ(text->offsetAtPoint(text->characterRect(15).center()), 15);
+
+    QAccessibleEditableTextInterface *editable = accessible->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    editable->replaceText(0, 5, QStringLiteral("1st"));
+    EXPECT_EQ(f.text(), QStringLiteral("1st line\r\nsecond word"));
+    EXPECT_EQ(f.delegate.ranges.size(), 1);
+    f.delegate.allow = false;
+    editable->deleteText(0, 3);
+    EXPECT_EQ(f.text(), QStringLiteral("1st line\r\nsecond word"));
 }
 
 } // namespace
