@@ -1,5 +1,9 @@
 // Editing keys, line endings, undo coalescing and the should-change hook of the text view.
+#include "platform/text/TextLayoutManager.h"
+
 #include "TextViewFixture.h"
+
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +79,27 @@ TEST(TextView, TypingReplacesTheSelectionAndLeavesOtherLineEndingsAlone) {
     EXPECT_EQ(f.text(), QStringLiteral("one\r\n2\rthree\n"));
     EXPECT_EQ(f.view.selectedRange(), (TextRange{6, 0}));
     EXPECT_EQ(f.storage.lineCount(), 4);
+}
+
+TEST(TextView, TypedTextTakesTheTypingAttributes) {
+    ViewFixture f(QStringLiteral("ab"));
+    TextAttributes typing;
+    typing.font = QFont(QStringLiteral("Monospace"), 15);
+    typing.foregroundColor = QColor(Qt::red);
+    f.view.setTypingAttributes(typing);
+    EXPECT_DOUBLE_EQ(f.view.layoutManager()->defaultLineHeight(), QFontMetricsF(*typing.font).lineSpacing());
+    f.view.setSelectedRange({2, 0});
+    f.type(QStringLiteral("c"));
+    EXPECT_EQ(f.storage.attributesAt(2), typing);
+    // The caret moved by the user into other text picks up that text's colour, keeps the font.
+    TextAttributes blue;
+    blue.foregroundColor = QColor(Qt::blue);
+    f.storage.setAttributes({0, 1}, blue);
+    f.view.setSelectedRange({0, 0});
+    f.key(Qt::Key_Right);
+    f.type(QStringLiteral("x"));
+    EXPECT_EQ(f.storage.attributesAt(1).foregroundColor, QColor(Qt::blue));
+    EXPECT_EQ(f.storage.attributesAt(1).font, typing.font);
 }
 
 TEST(TextView, SelectionIsClampedAndNeverSplitsAPair) {
