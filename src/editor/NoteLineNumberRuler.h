@@ -1,0 +1,57 @@
+// Line numbers in a narrow column left of the note's text: logical lines, only what is visible.
+#pragma once
+
+#include "editor/NoteLineIndex.h"
+#include "platform/text/RulerView.h"
+#include "platform/text/TextScrollView.h" // RulerView::scrollView() needs the complete type
+
+#include <QMetaObject>
+#include <QPointer>
+
+class NoteTextStorage;
+class TextEdit;
+
+// A line gets its number on its first screen row only; a note ending with a line break numbers
+// its empty last line, and an empty note shows "1". The index of line starts is scanned only
+// down to the end of what is shown and cut back to the line before each edit. The ruler widens
+// when the numbers need more digits, on the next turn of the main queue, never while drawing.
+class NoteLineNumberRuler final : public RulerView {
+    Q_OBJECT
+
+public:
+    static constexpr qreal minimumThickness = 28;
+    static constexpr qreal widthMargin = 14;
+    static constexpr qreal labelPointSize = 10;
+
+    // The text view must be the scroll view's; the storage must outlive the ruler.
+    NoteLineNumberRuler(TextScrollView *scrollView, TextView *textView, NoteTextStorage &storage);
+    ~NoteLineNumberRuler() override;
+    Q_DISABLE_COPY_MOVE(NoteLineNumberRuler)
+
+    const NoteLineIndex &index() const { return m_index; }
+    bool isWidthUpdatePending() const { return m_widthUpdatePending; }
+    // The thickness labels of that many digits need.
+    static qreal thicknessForDigits(int digits);
+    static QFont labelFont();
+
+    // What the last drawing pass numbered, top to bottom: (number, ruler y of its centre).
+    struct DrawnLabel {
+        qsizetype number = 0;
+        qreal centerY = 0;
+    };
+    const QList<DrawnLabel> &drawnLabels() const { return m_drawn; }
+
+protected:
+    void drawHashMarksAndLabelsInRect(QPainter &painter, const QRectF &rect) override;
+
+private:
+    void storageEdited(const TextEdit &edit);
+    void drawLabel(QPainter &painter, qsizetype number, qreal containerMiddleY);
+
+    QPointer<TextView> m_textView;
+    NoteTextStorage &m_storage;
+    NoteLineIndex m_index;
+    QMetaObject::Connection m_editObserver;
+    bool m_widthUpdatePending = false;
+    QList<DrawnLabel> m_drawn;
+};
