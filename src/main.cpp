@@ -3,7 +3,7 @@
 #include "app/QuilletDocumentController.h"
 #include "platform/core/ApplicationLifecycle.h"
 #include "platform/core/InstanceChannel.h"
-#include "platform/core/UserDefaults.h"
+#include "preferences/ApplicationPreferences.h"
 #include "platform/documents/DocumentRecovery.h"
 
 #include <QApplication>
@@ -29,7 +29,7 @@ int main(int argc, char **argv) {
     if (channel.handOver(InstanceRequest{urls})) return 0;
     const bool listening = channel.listen(); // without it this instance still works, alone
 
-    AppDelegate delegate(UserDefaults::standard());
+    AppDelegate delegate(ApplicationPreferences::shared());
     ApplicationLifecycle lifecycle(delegate);
     // Only the instance that stays preserves and restores unsaved work.
     documentController.setRecoveryFolder(DocumentRecovery::defaultFolder());

@@ -7,6 +7,12 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/documents/DocumentController.h"
 #include "platform/documents/ErrorPresenter.h"
+#include "preferences/AppearancePreferences.h"
+#include "preferences/ApplicationPreferences.h"
+#include "preferences/AutoPastePreferences.h"
+#include "preferences/DocumentStatisticsPreferences.h"
+#include "preferences/EditorFontPreferences.h"
+#include "preferences/QuickActionPreferences.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,34 +21,36 @@
 #include <QUrl>
 #include <QWidget>
 
-namespace {
-const QString applicationPreferencesDidChange = QStringLiteral("Quillet.ApplicationPreferencesDidChange");
-}
-
-AppDelegate::AppDelegate(UserDefaults &defaults) : m_defaults(defaults) {}
+AppDelegate::AppDelegate(ApplicationPreferences &applicationPreferences)
+    : m_appearancePreferences(AppearancePreferences::shared()),
+      m_editorFontPreferences(EditorFontPreferences::shared()),
+      m_quickActionPreferences(QuickActionPreferences::shared()),
+      m_applicationPreferences(applicationPreferences),
+      m_autoPastePreferences(AutoPastePreferences::shared()),
+      m_documentStatisticsPreferences(DocumentStatisticsPreferences::shared()) {}
 
 void AppDelegate::applicationWillFinishLaunching() {
-    m_defaults.removeObject(QStringLiteral("finderCreationFolderBookmarks"));
-    SavedWindowFrames::remove(m_defaults, QStringLiteral("Quillet.DocumentWindow"));
+    UserDefaults &standard = UserDefaults::standard();
+    standard.removeObject(QStringLiteral("finderCreationFolderBookmarks"));
+    SavedWindowFrames::remove(standard, QStringLiteral("Quillet.DocumentWindow"));
     applyDockIconStyle();
     QPointer<AppDelegate> self(this);
     m_applicationPreferencesObserver = NotificationCenter::defaultCenter().observe(
-        applicationPreferencesDidChange, nullptr, NotificationDelivery::MainQueue, [self](const Notification &) {
+        ApplicationPreferences::didChangeNotification(), &m_applicationPreferences, NotificationDelivery::MainQueue,
+        [self](const Notification &) {
             MainQueue::async([self] {
                 if (self) self->applyDockIconStyle();
             });
         });
 }
 
-QString AppDelegate::dockIconResource(DockIconStyleChoice style) {
-    return style == DockIconStyleChoice::Black ? QStringLiteral(":/icons/DockIconBlack.svg")
-                                               : QStringLiteral(":/icons/DockIconWhite.svg");
+QString AppDelegate::dockIconResource(DockIconStyle style) {
+    return style == DockIconStyle::black ? QStringLiteral(":/icons/DockIconBlack.svg")
+                                         : QStringLiteral(":/icons/DockIconWhite.svg");
 }
 
 void AppDelegate::applyDockIconStyle() {
-    const auto raw = m_defaults.stringValue(QStringLiteral("dockIconStyle"));
-    const DockIconStyleChoice style =
-        raw && *raw == QStringLiteral("black") ? DockIconStyleChoice::Black : DockIconStyleChoice::White;
+    const DockIconStyle style = m_applicationPreferences.dockIconStyle();
     if (m_appliedDockIconStyle == style) return;
     m_appliedDockIconStyle = style;
     const QString resource = dockIconResource(style);
@@ -111,10 +119,10 @@ TerminateReply AppDelegate::applicationShouldTerminate() {
 }
 
 bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() {
-    return m_defaults.boolForKey(QStringLiteral("quitWhenLastWindowCloses"));
+    return m_applicationPreferences.defaults().boolForKey(QStringLiteral("quitWhenLastWindowCloses"));
 }
 
 void AppDelegate::applicationWillTerminate() {
     if (DocumentController *controller = DocumentController::shared()) controller->prepareForTermination();
-    m_defaults.synchronize();
+    UserDefaults::standard().synchronize();
 }

@@ -3,18 +3,23 @@
 
 #include "platform/core/ApplicationDelegate.h"
 #include "platform/core/NotificationCenter.h"
+#include "preferences/DockIconStyle.h"
 
 #include <QObject>
 #include <optional>
 
-class UserDefaults;
-
-enum class DockIconStyleChoice { White, Black };
+class AppearancePreferences;
+class ApplicationPreferences;
+class AutoPastePreferences;
+class DocumentStatisticsPreferences;
+class EditorFontPreferences;
+class QuickActionPreferences;
 
 class AppDelegate final : public QObject, public ApplicationDelegate {
     Q_OBJECT
 public:
-    explicit AppDelegate(UserDefaults &defaults);
+    // Creating the delegate creates every shared store, so first-launch values are written.
+    explicit AppDelegate(ApplicationPreferences &applicationPreferences);
     AppDelegate(const AppDelegate &) = delete;
     AppDelegate &operator=(const AppDelegate &) = delete;
 
@@ -29,12 +34,24 @@ public:
 
     bool openUntitledNote();
     void applyDockIconStyle();
-    std::optional<DockIconStyleChoice> appliedDockIconStyle() const { return m_appliedDockIconStyle; }
+    std::optional<DockIconStyle> appliedDockIconStyle() const { return m_appliedDockIconStyle; }
 
-    static QString dockIconResource(DockIconStyleChoice style);
+    static QString dockIconResource(DockIconStyle style);
+
+    AppearancePreferences &appearancePreferences() const { return m_appearancePreferences; }
+    EditorFontPreferences &editorFontPreferences() const { return m_editorFontPreferences; }
+    QuickActionPreferences &quickActionPreferences() const { return m_quickActionPreferences; }
+    ApplicationPreferences &applicationPreferences() const { return m_applicationPreferences; }
+    AutoPastePreferences &autoPastePreferences() const { return m_autoPastePreferences; }
+    DocumentStatisticsPreferences &documentStatisticsPreferences() const { return m_documentStatisticsPreferences; }
 
 private:
-    UserDefaults &m_defaults;
+    AppearancePreferences &m_appearancePreferences;
+    EditorFontPreferences &m_editorFontPreferences;
+    QuickActionPreferences &m_quickActionPreferences;
+    ApplicationPreferences &m_applicationPreferences;
+    AutoPastePreferences &m_autoPastePreferences;
+    DocumentStatisticsPreferences &m_documentStatisticsPreferences;
     ObserverToken m_applicationPreferencesObserver;
-    std::optional<DockIconStyleChoice> m_appliedDockIconStyle;
+    std::optional<DockIconStyle> m_appliedDockIconStyle;
 };
