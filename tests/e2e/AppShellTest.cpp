@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 #include <cstring>
 #include <sys/socket.h>
@@ -96,4 +98,28 @@ TEST(AppShell, StaleSocketAndCorruptDefaultsDoNotBlockLaunch) {
     const QStringList kept = QDir(session.configDir() + QStringLiteral("/Quillet"))
                                  .entryList({QStringLiteral("defaults.json.corrupt-*")}, QDir::Files);
     EXPECT_EQ(kept.size(), 1);
+}
+
+TEST(AppShell, FirstLaunchWritesTheStoresDefaultsAndMigratesLegacyValues) {
+    DesktopSession session;
+    ASSERT_TRUE(session.isReady());
+    const QString defaultsPath = session.configDir() + QStringLiteral("/Quillet/defaults.json");
+    QDir().mkpath(session.configDir() + QStringLiteral("/Quillet"));
+    writeFile(defaultsPath, "{\"showsMenuBarIcon\": true, \"finderCreationFolderBookmarks\": [1]}");
+    session.startQuillet();
+    ASSERT_FALSE(session.waitForWindow(QStringLiteral("Untitled")).isEmpty());
+    QJsonObject values;
+    EXPECT_TRUE(DesktopSession::waitUntil([&] {
+        QFile file(defaultsPath);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        values = QJsonDocument::fromJson(file.readAll()).object();
+        return values.contains(QStringLiteral("autoPasteSeparator"));
+    }, 10000));
+    EXPECT_EQ(values.value(QStringLiteral("autoPasteSeparator")).toString(), QStringLiteral("newLine"));
+    EXPECT_EQ(values.value(QStringLiteral("dockIconStyle")).toString(), QStringLiteral("white"));
+    EXPECT_EQ(values.value(QStringLiteral("menuBarVisibility")).toString(), QStringLiteral("show"));
+    EXPECT_EQ(values.value(QStringLiteral("documentStatisticsMetrics")).toInt(-1), 0);
+    EXPECT_TRUE(values.value(QStringLiteral("quickActionOrder")).isArray());
+    EXPECT_TRUE(values.value(QStringLiteral("quickActionShortcuts")).isObject());
+    EXPECT_FALSE(values.contains(QStringLiteral("finderCreationFolderBookmarks")));
 }
