@@ -183,8 +183,10 @@ int main(int argc, char **argv) {
     if (arguments.size() == 3) return runCase(arguments[1], arguments[2]);
 
     std::printf("times in ms (keystrokes: median of handling plus repaint), memory: resident MB added by open\n");
+    std::fflush(stdout);
     std::printf("%-8s %-6s %10s %10s %10s %10s %10s %10s\n", "case", "view", "open+paint", "key start", "key middle",
                 "key end", "to end", "rss MB");
+    std::fflush(stdout);
     for (const char *name : {"1mb", "10mb", "100mb", "line1mb"}) {
         for (const char *implementation : {"ours", "plain"}) {
             QProcess child;

@@ -1,23 +1,7 @@
 // Line heights kept as partition starts, so a height change shifts later tops lazily.
 #include "platform/text/LineHeights.h"
 
-#include <vector>
-
 LineHeights::LineHeights() : m_tops(256, qsizetype(1) << 16) {}
-
-void LineHeights::reset(std::span<const qsizetype> heights) {
-    Q_ASSERT(!heights.empty());
-    qsizetype total = 0;
-    std::vector<qsizetype> tops;
-    tops.reserve(heights.size());
-    for (qsizetype height : heights) {
-        total += height;
-        tops.push_back(total);
-    }
-    tops.pop_back();
-    m_tops.reset(total);
-    m_tops.insertPartitions(1, tops);
-}
 
 void LineHeights::setHeight(qsizetype line, qsizetype height) {
     Q_ASSERT(line >= 0 && line < count() && height > 0);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <vector>
 
 // Heights are in fixed units (1/64 pixel) and always positive, so line tops strictly ascend.
 // count() >= 1 always, like the lines of a text. Changing one height costs time proportional to
@@ -27,7 +28,23 @@ public:
     qsizetype lineAt(qsizetype y) const { return m_tops.partitionFromPosition(y); }
 
     // Replaces everything with these heights (at least one).
-    void reset(std::span<const qsizetype> heights);
+    void reset(std::span<const qsizetype> heights) {
+        reset(qsizetype(heights.size()), [&](qsizetype line) { return heights[size_t(line)]; });
+    }
+    // Replaces everything with count lines, heightOf(line) each, without an array of heights.
+    template <typename HeightOf>
+    void reset(qsizetype count, HeightOf heightOf) {
+        Q_ASSERT(count >= 1);
+        std::vector<qsizetype> tops;
+        tops.reserve(size_t(count - 1));
+        qsizetype total = 0;
+        for (qsizetype line = 0; line < count; ++line) {
+            total += heightOf(line);
+            if (line + 1 < count) tops.push_back(total);
+        }
+        m_tops.reset(total);
+        m_tops.insertPartitions(1, tops);
+    }
     void setHeight(qsizetype line, qsizetype height);
     // Lines [first, first + removed) become the given lines; removed >= 1, at least one height.
     void replace(qsizetype first, qsizetype removed, std::span<const qsizetype> heights);

@@ -98,9 +98,13 @@ void TextLayoutManager::rebuild() {
 LineHeights &TextLayoutManager::heights() const {
     if (!m_heightsValid) {
         const qsizetype count = m_storage ? m_storage->lineCount() : 1;
-        std::vector<qsizetype> estimates(size_t(count), 0);
-        for (qsizetype line = 0; line < count; ++line) estimates[size_t(line)] = estimateLine(line);
-        m_lineHeights.reset(estimates);
+        qsizetype start = 0;
+        m_lineHeights.reset(count, [&](qsizetype line) {
+            const qsizetype next = m_storage ? m_storage->lineStart(line + 1) : 0;
+            const qsizetype height = m_style.estimateUnits(next - start);
+            start = next;
+            return height;
+        });
         m_heightsValid = true;
     }
     return m_lineHeights;

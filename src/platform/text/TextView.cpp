@@ -59,7 +59,8 @@ void TextView::setTextStorage(TextStorage *storage) {
     m_layout->setTextStorage(storage);
     m_undo.breakCoalescing();
     m_anchor = m_caret = 0;
-    setScrollY(0);
+    // The scroll range follows at the next layout pass: a hidden view estimates no heights yet.
+    verticalScrollBar()->setValue(0);
     relayoutVisible();
     viewport()->update();
     Q_EMIT selectionChanged();
@@ -246,7 +247,7 @@ void TextView::updateScrollRange() {
 }
 
 void TextView::relayoutVisible() {
-    if (m_relayingOut) return;
+    if (m_relayingOut || !isVisible()) return;
     m_relayingOut = true;
     // Lines laid out for the first time correct their estimated heights. Keep the row at the
     // top of the viewport where it is, so the text does not jump while estimates are replaced.

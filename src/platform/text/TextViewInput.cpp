@@ -4,6 +4,7 @@
 #include "platform/core/UndoManager.h"
 #include "platform/text/TextLayoutManager.h"
 #include "platform/text/TextNavigation.h"
+#include "platform/text/TextScrollView.h"
 #include "platform/text/TextStorage.h"
 #include "platform/text/TextViewDelegate.h"
 
@@ -78,6 +79,12 @@ void TextView::keyPressEvent(QKeyEvent *event) {
     }
     if (m_editable && isTypedText(event)) {
         insertText(event->text());
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_scrollView &&
+        m_scrollView->isFindBarVisible()) {
+        performFindPanelAction(FindAction::HideFindInterface);
         event->accept();
         return;
     }

@@ -86,6 +86,11 @@ TEST(FindBar, ShowsSearchesAsTypedAndHidesOnEscape) {
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_FALSE(f.scroll.isFindBarVisible());
     EXPECT_EQ(TextFinder::findString(), QStringLiteral("BANx"));
+    // Escape in the text closes the bar too.
+    f.view.performFindPanelAction(TextView::FindAction::ShowFindInterface);
+    ASSERT_TRUE(f.scroll.isFindBarVisible());
+    QTest::keyClick(&f.view, Qt::Key_Escape);
+    EXPECT_FALSE(f.scroll.isFindBarVisible());
 }
 
 TEST(FindBar, ActionsAnswerWhatTheyCanDo) {
