@@ -1,6 +1,11 @@
 // Entry point: document controller, application, delegate, launch, event loop.
 #include "app/AppDelegate.h"
+#include "app/NoteWindowController.h"
 #include "app/QuilletDocumentController.h"
+#include "document/NoteDocument.h"
+#include "platform/core/Appearance.h"
+#include "platform/core/Localization.h"
+#include "platform/core/ThemeWatcher.h"
 #include "platform/core/ApplicationLifecycle.h"
 #include "platform/core/InstanceChannel.h"
 #include "preferences/ApplicationPreferences.h"
@@ -29,6 +34,10 @@ int main(int argc, char **argv) {
     if (channel.handOver(InstanceRequest{urls})) return 0;
     const bool listening = channel.listen(); // without it this instance still works, alone
 
+    Localization::install();
+    QApplication::setPalette(AppearancePalette::palette(ThemeWatcher::shared().systemAppearance()));
+    NoteDocument::setWindowControllerFactory(
+        [](NoteDocument &document) { return std::make_unique<NoteWindowController>(document); });
     AppDelegate delegate(ApplicationPreferences::shared());
     ApplicationLifecycle lifecycle(delegate);
     // Only the instance that stays preserves and restores unsaved work.

@@ -27,7 +27,12 @@ void PlaceholderWindow::updateTitle() {
     if (!m_document) return;
     // "[*]" shows the edited marker while the window is modified.
     setWindowTitle(m_document->displayName() + QStringLiteral("[*]"));
-    m_label->setText(m_document->displayName());
+    if (m_label) m_label->setText(m_document->displayName());
+}
+
+void PlaceholderWindow::setContent(QWidget *content) {
+    m_label = nullptr; // deleted by setCentralWidget
+    setCentralWidget(content);
 }
 
 void PlaceholderWindow::buildFileMenu() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QLabel>
 #include <QPointer>
 
 class Document;
@@ -12,6 +13,8 @@ class PlaceholderWindow final : public QMainWindow {
     Q_OBJECT
 public:
     explicit PlaceholderWindow(Document *document);
+    // Replaces the name label with the note's content (the editor).
+    void setContent(QWidget *content);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -22,5 +25,5 @@ private:
     void rebuildRecentMenu(QMenu *menu);
 
     QPointer<Document> m_document;
-    QLabel *m_label = nullptr;
+    QPointer<QLabel> m_label;
 };

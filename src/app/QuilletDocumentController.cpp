@@ -1,7 +1,7 @@
-// QuilletDocumentController: notes are shown by a provisional document until the note document lands.
+// QuilletDocumentController: every document is a NoteDocument.
 #include "app/QuilletDocumentController.h"
 
-#include "app/PlaceholderDocument.h"
+#include "document/NoteDocument.h"
 #include "platform/documents/OpenPanelGeometry.h"
 #include "platform/documents/OpenPanelSizingSession.h"
 
@@ -38,7 +38,7 @@ void QuilletDocumentController::openDocumentWithContentsOfUrl(const QUrl &url, b
 }
 
 std::unique_ptr<Document> QuilletDocumentController::makeUntitledDocument(Error *) {
-    return std::make_unique<PlaceholderDocument>();
+    return std::make_unique<NoteDocument>();
 }
 
 void QuilletDocumentController::beginOpenPanel(QFileDialog *panel, std::function<void(bool accepted)> completion) {

@@ -27,6 +27,10 @@ NoteDocument::NoteDocument() : m_textStorage(std::make_unique<NoteTextStorage>()
     if (UndoManager *undo = observedUndoManager()) undo->setLevelsOfUndo(defaultUndoLevels);
     connect(this, &Document::fileUrlChanged, this,
             [this] { NotificationCenter::defaultCenter().post(presentationDidChangeNotification(), this); });
+    // Edits made in the text view (typing, its undo and redo) mark the note edited.
+    connect(m_textStorage.get(), &TextStorage::didProcessEditing, this, [this](const TextEdit &edit) {
+        if (m_ownEdits == 0 && edit.changedCharacters()) updateChangeCountAfterEdit();
+    });
 }
 
 NoteDocument::~NoteDocument() {
@@ -41,9 +45,11 @@ bool NoteDocument::readFromData(const QByteArray &data, const QString &, Error *
     if (!text) return false;
     UndoManager *undo = observedUndoManager();
     if (undo) undo->disableUndoRegistration();
+    ++m_ownEdits;
     m_textStorage->beginEditing();
     m_textStorage->replaceCharacters(TextRange{0, m_textStorage->length()}, *text);
     m_textStorage->endEditing();
+    --m_ownEdits;
     if (undo) undo->enableUndoRegistration();
     adjustUndoLevels(m_textStorage->length() > largeTextLimit);
     return true;
@@ -174,13 +180,16 @@ std::optional<TextRange> NoteDocument::appendAutoPasteText(const QString &text, 
 
 void NoteDocument::replaceText(TextRange range, const AttributedString &string, const QString &actionName) {
     if (!range.isWithin(m_textStorage->length())) return;
-    const AttributedString replaced = m_textStorage->attributedSubstring(range);
+    const AttributedString previous = m_textStorage->attributedSubstring(range);
     // Refused (attribute runs outside the string): nothing changed, so nothing to record.
-    if (!m_textStorage->replaceCharacters(range, string)) return;
+    ++m_ownEdits;
+    const bool replaced = m_textStorage->replaceCharacters(range, string);
+    --m_ownEdits;
+    if (!replaced) return;
     updateChangeCountAfterEdit();
     if (UndoManager *undo = observedUndoManager()) {
         const TextRange inserted{range.location, string.length()};
-        undo->registerUndo(this, [this, inserted, replaced, actionName] { replaceText(inserted, replaced, actionName); });
+        undo->registerUndo(this, [this, inserted, previous, actionName] { replaceText(inserted, previous, actionName); });
         undo->setActionName(actionName);
     }
 }
@@ -212,20 +221,24 @@ void NoteDocument::applyLineRemoval(const QList<TextRange> &ranges, const QStrin
         undo->setActionName(actionName);
     }
     // Last to first, so the ranges still ahead keep their coordinates.
+    ++m_ownEdits;
     m_textStorage->beginEditing();
     for (auto range = ranges.crbegin(); range != ranges.crend(); ++range)
         m_textStorage->replaceCharacters(*range, QStringView());
     m_textStorage->endEditing();
+    --m_ownEdits;
     updateChangeCountAfterEdit();
 }
 
 void NoteDocument::restoreRemovedLines(const QList<TextRange> &ranges, const QList<AttributedString> &texts,
                                        const QString &actionName) {
     // First to last: each insertion puts back the coordinates the next one expects.
+    ++m_ownEdits;
     m_textStorage->beginEditing();
     for (qsizetype i = 0; i < ranges.size() && i < texts.size(); ++i)
         m_textStorage->replaceCharacters(TextRange{ranges[i].location, 0}, texts[i]);
     m_textStorage->endEditing();
+    --m_ownEdits;
     if (UndoManager *undo = observedUndoManager()) {
         undo->registerUndo(this, [this, ranges, actionName] { applyLineRemoval(ranges, actionName); });
         undo->setActionName(actionName);

@@ -92,4 +92,6 @@ private:
     QPointer<UndoManager> m_observedUndoManager;
     bool m_eventGroupContainsCommand = false;
     bool m_closed = false;
+    // Above 0 while the document edits its own storage; those edits count themselves.
+    int m_ownEdits = 0;
 };

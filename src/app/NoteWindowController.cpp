@@ -1,0 +1,106 @@
+// NoteWindowController: hosts the note editor until tabbed note windows exist.
+#include "app/NoteWindowController.h"
+
+#include "app/PlaceholderWindow.h"
+#include "document/LineCleanupKind.h"
+#include "document/NoteDocument.h"
+#include "document/NoteTextStorage.h"
+#include "editor/NoteEditorViewController.h"
+#include "editor/NoteTextView.h"
+#include "platform/core/Appearance.h"
+#include "preferences/AppearancePreferences.h"
+#include "preferences/ApplicationPreferences.h"
+#include "preferences/DocumentStatisticsPreferences.h"
+#include "preferences/EditorFontPreferences.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMimeData>
+
+NoteWindowController::NoteWindowController(NoteDocument &document)
+    : m_document(&document),
+      m_editor(std::make_unique<NoteEditorViewController>(document, AppearancePreferences::shared(),
+                                                          EditorFontPreferences::shared(),
+                                                          DocumentStatisticsPreferences::shared())) {
+    auto *window = new PlaceholderWindow(&document);
+    ApplicationPreferences &application = ApplicationPreferences::shared();
+    window->resize(static_cast<int>(application.defaultWindowWidth()), static_cast<int>(application.defaultWindowHeight()));
+    window->setContent(m_editor->view());
+    m_window = window;
+    buildMenus();
+}
+
+NoteWindowController::~NoteWindowController() {
+    // The editor's view lives in the window; let the window go first.
+    delete m_window.data();
+}
+
+QWidget *NoteWindowController::window() const { return m_window.data(); }
+
+void NoteWindowController::showWindow() {
+    if (!m_window) return;
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    m_editor->focusEditor();
+}
+
+void NoteWindowController::copyEntireNote() {
+    if (!m_document) {
+        m_editor->showCopyConfirmation(false);
+        return;
+    }
+    auto *data = new QMimeData;
+    data->setText(m_document->textStorage()->string());
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    m_editor->showCopyConfirmation(true);
+}
+
+void NoteWindowController::removeLines(LineCleanupKind kind) {
+    if (!m_document) return;
+    const QList<TextRange> selection = m_editor->currentSelectedRanges();
+    const QPointF origin = m_editor->currentScrollOrigin();
+    QPointer<NoteEditorViewController> editor;
+    const QList<TextRange> removed =
+        m_document->removeLines(kind, selection, [this] { m_editor->breakUndoCoalescing(); });
+    const SemanticColors colors = SemanticColors::forAppearance(Appearance::light);
+    if (removed.isEmpty()) {
+        m_editor->showConfirmation(kind == LineCleanupKind::emptyLines ? tr("No Empty Lines") : tr("No Duplicate Lines"),
+                                   QStringLiteral("checkmark.circle.fill"), colors.secondaryLabel, tr("Nothing removed"));
+        return;
+    }
+    m_editor->restoreSelectionAfterRemoval(selection, removed, origin);
+    const QString message = kind == LineCleanupKind::emptyLines ? tr("Removed %n Empty Line(s)", nullptr, static_cast<int>(removed.size()))
+                                                                : tr("Removed %n Duplicate Line(s)", nullptr, static_cast<int>(removed.size()));
+    m_editor->showConfirmation(message, QStringLiteral("checkmark.circle.fill"), colors.systemGreen, tr("Removed"));
+}
+
+void NoteWindowController::buildMenus() {
+    QMenuBar *bar = m_window->menuBar();
+    NoteTextView *text = m_editor->textView();
+    QMenu *edit = bar->addMenu(tr("Edit"));
+    edit->addAction(tr("Undo"), QKeySequence::Undo, text, &TextView::undo);
+    edit->addAction(tr("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), text, &TextView::redo);
+    edit->addSeparator();
+    edit->addAction(tr("Cut"), QKeySequence::Cut, text, &TextView::cut);
+    edit->addAction(tr("Copy"), QKeySequence::Copy, text, &TextView::copy);
+    edit->addAction(tr("Copy Note"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), this, &NoteWindowController::copyEntireNote);
+    edit->addAction(tr("Remove Empty Lines"), this, [this] { removeLines(LineCleanupKind::emptyLines); })
+        ->setToolTip(tr("Remove Empty Lines. Undo restores all removed lines."));
+    edit->addAction(tr("Remove Duplicate Lines"), this, [this] { removeLines(LineCleanupKind::duplicateLines); })
+        ->setToolTip(tr("Remove Duplicate Lines. Undo restores all removed lines."));
+    edit->addAction(tr("Paste"), QKeySequence::Paste, text, &TextView::paste);
+    edit->addAction(tr("Select All"), QKeySequence::SelectAll, text, &TextView::selectAll);
+
+    QMenu *find = bar->addMenu(tr("Find"));
+    const auto findAction = [text](TextView::FindAction action) { return [text, action] { text->performFindPanelAction(action); }; };
+    find->addAction(tr("Find\u2026"), QKeySequence(Qt::CTRL | Qt::Key_F), text, findAction(TextView::FindAction::ShowFindInterface));
+    find->addAction(tr("Find Next"), QKeySequence(Qt::CTRL | Qt::Key_G), text, findAction(TextView::FindAction::NextMatch));
+    find->addAction(tr("Find Previous"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), text,
+                    findAction(TextView::FindAction::PreviousMatch));
+    find->addAction(tr("Use Selection for Find"), QKeySequence(Qt::CTRL | Qt::Key_E), text,
+                    findAction(TextView::FindAction::SetFindString));
+
+    bar->addMenu(DocumentStatisticsPreferences::shared().makeViewMenu(m_window));
+}
