@@ -180,7 +180,10 @@ void DesktopSession::typeText(const QString &text) {
 }
 
 void DesktopSession::pressKeys(const QString &keys) {
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50"), keys});
+    // One xdotool argument per key combination: "ctrl+Home Down" presses two.
+    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")};
+    arguments += keys.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    run(QStringLiteral("xdotool"), arguments);
 }
 
 void DesktopSession::copyFromOtherApplication(const QString &text) {
