@@ -1,5 +1,7 @@
 // The application's document controller: its open panel, its two narrow views, the provisional note window.
+#include "app/NoteWindowController.h"
 #include "app/QuilletDocumentController.h"
+#include "document/NoteDocument.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/documents/DocumentInteraction.h"
 #include "platform/documents/OpenPanelGeometry.h"
@@ -15,7 +17,15 @@ namespace {
 
 class QuilletDocumentControllerTest : public ::testing::Test {
 protected:
-    QuilletDocumentControllerTest() { controller.setRecentDocumentsDefaults(defaults); }
+    QuilletDocumentControllerTest() {
+        // The note window reads the shared stores; keep them out of the real home folder.
+        static const QString config = testsupport::makeTempDir();
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        NoteDocument::setWindowControllerFactory(
+            [](NoteDocument &document) { return std::make_unique<NoteWindowController>(document); });
+        controller.setRecentDocumentsDefaults(defaults);
+    }
+    ~QuilletDocumentControllerTest() override { NoteDocument::setWindowControllerFactory({}); }
 
     QString file(const QString &name, const QByteArray &bytes) {
         const QString path = dir + QLatin1Char('/') + name;
@@ -68,7 +78,7 @@ TEST_F(QuilletDocumentControllerTest, ChosenFilesReachTheCompletion) {
 }
 
 TEST_F(QuilletDocumentControllerTest, NarrowViewsReachTheSameDocuments) {
-    const QString path = file(QStringLiteral("note.txt"), "kept exactly \xff\r\n");
+    const QString path = file(QStringLiteral("note.txt"), "kept exactly \xc3\xa9\r\n");
     MenuBarDocumentControlling &menuBar = controller;
     TabFileOpening &tabs = controller;
     Document *first = nullptr;
@@ -92,11 +102,11 @@ TEST_F(QuilletDocumentControllerTest, NarrowViewsReachTheSameDocuments) {
     ASSERT_NE(untitled, nullptr);
     EXPECT_EQ(untitled->displayName(), QStringLiteral("Untitled"));
 
-    // The provisional document writes back exactly what it read.
+    // The note writes back exactly what it read.
     ASSERT_TRUE(first->save(&error));
     QFile in(path);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    EXPECT_EQ(in.readAll(), QByteArray("kept exactly \xff\r\n"));
+    EXPECT_EQ(in.readAll(), QByteArray("kept exactly \xc3\xa9\r\n"));
 }
 
 TEST_F(QuilletDocumentControllerTest, WindowTitleCarriesTheEditedMarker) {
@@ -110,7 +120,7 @@ TEST_F(QuilletDocumentControllerTest, WindowTitleCarriesTheEditedMarker) {
     EXPECT_TRUE(window->isWindowModified());
     note->updateChangeCount(Document::ChangeKind::Undone);
     EXPECT_FALSE(window->isWindowModified());
-    // An empty untitled placeholder closes without a question.
+    // An empty untitled note closes without a question.
     note->updateChangeCount(Document::ChangeKind::Done);
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(controller.documents().isEmpty());

@@ -45,7 +45,8 @@ TEST_F(NoteDocumentUndoTest, AutoPasteJoinsPiecesWithTheSeparator) {
     };
     for (const auto &c : cases) {
         NoteDocument note;
-        note.textStorage()->replaceCharacters(TextRange{0, 0}, c.before);
+        Error error;
+        ASSERT_TRUE(note.readFromData(c.before.toUtf8(), QString(), &error)) << c.name; // loading is not an edit
         EXPECT_EQ(note.appendAutoPasteText(c.text, c.separator), c.range) << c.name;
         EXPECT_EQ(textOf(note), c.after) << c.name;
         EXPECT_EQ(note.undoManager()->undoCount(), c.range ? 1 : 0) << c.name;
@@ -142,7 +143,8 @@ TEST_F(NoteDocumentUndoTest, WithRegistrationOffTheEditIsMadeButNotRecorded) {
 }
 
 TEST_F(NoteDocumentUndoTest, ReplaceTextUndoesAndRedoes) {
-    document.textStorage()->replaceCharacters(TextRange{0, 0}, u"ab\U0001F600d"_s);
+    Error error;
+    ASSERT_TRUE(document.readFromData(u"ab\U0001F600d"_s.toUtf8(), QString(), &error));
     document.replaceText({2, 2}, AttributedString(u"XYZ"_s), u"Swap"_s);
     EXPECT_EQ(textOf(document), u"abXYZd"_s);
     EXPECT_TRUE(document.isDocumentEdited());
@@ -178,7 +180,8 @@ TEST_F(NoteDocumentUndoTest, ReplaceTextRestoresAttributes) {
 }
 
 TEST_F(NoteDocumentUndoTest, ReplaceTextOutsideTheTextDoesNothing) {
-    document.textStorage()->replaceCharacters(TextRange{0, 0}, u"abcd"_s);
+    Error error;
+    ASSERT_TRUE(document.readFromData(QByteArrayLiteral("abcd"), QString(), &error));
     for (const TextRange range : {TextRange{-1, 1}, TextRange{0, -1}, TextRange{3, 2}, TextRange{5, 0}}) {
         document.replaceText(range, AttributedString(u"x"_s), u"Swap"_s);
         EXPECT_EQ(textOf(document), u"abcd"_s);
