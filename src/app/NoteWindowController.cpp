@@ -61,7 +61,6 @@ void NoteWindowController::removeLines(LineCleanupKind kind) {
     if (!m_document) return;
     const QList<TextRange> selection = m_editor->currentSelectedRanges();
     const QPointF origin = m_editor->currentScrollOrigin();
-    QPointer<NoteEditorViewController> editor;
     const QList<TextRange> removed =
         m_document->removeLines(kind, selection, [this] { m_editor->breakUndoCoalescing(); });
     const SemanticColors colors = SemanticColors::forAppearance(Appearance::light);

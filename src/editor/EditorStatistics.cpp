@@ -5,6 +5,7 @@
 #include "editor/StatisticsCancellationToken.h"
 #include "editor/StatisticsCounter.h"
 #include "editor/StatisticsScheduler.h"
+#include "platform/text/LineBreaks.h"
 #include "preferences/DocumentStatisticsPreferences.h"
 
 #include <algorithm>
@@ -205,16 +206,10 @@ void EditorStatistics::statisticsTextDidChange(const TextEdit &edit) {
 }
 
 qint64 EditorStatistics::lineBreaks(QStringView text) {
-    qint64 breaks = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == u'\r') {
-            ++breaks;
-        } else if (c == u'\n') {
-            if (i == 0 || text[i - 1].unicode() != u'\r') ++breaks;
-        }
-    }
-    return breaks;
+    // The storage's own rule; each break starts one line.
+    std::vector<qsizetype> starts;
+    LineBreaks::appendLineStarts(text, 0, 0, starts);
+    return static_cast<qint64>(starts.size());
 }
 
 void EditorStatistics::lineStatisticsWillReplace(const TextStorage &currentText, TextRange range, QStringView replacement) {
