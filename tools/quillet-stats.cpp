@@ -30,16 +30,16 @@ int usage()
     return 2;
 }
 
-std::optional<CountingMetrics> parseMetrics(const QString &list)
+std::optional<StatisticsMetrics> parseMetrics(const QString &list)
 {
-    CountingMetrics metrics;
+    StatisticsMetrics metrics;
     for (const QString &name : list.split(u',')) {
         if (name == u"words")
-            metrics |= CountingMetric::Words;
+            metrics |= StatisticsMetric::words;
         else if (name == u"characters")
-            metrics |= CountingMetric::Characters;
+            metrics |= StatisticsMetric::characters;
         else if (name == u"lines")
-            metrics |= CountingMetric::Lines;
+            metrics |= StatisticsMetric::lines;
         else
             return std::nullopt;
     }
@@ -50,7 +50,7 @@ std::optional<CountingMetrics> parseMetrics(const QString &list)
 // strict UTF-8 into one reused buffer; a byte order mark at the start is dropped, as when opening.
 class FileCounter {
 public:
-    explicit FileCounter(CountingMetrics metrics) : m_counter(metrics, nullptr) {}
+    explicit FileCounter(StatisticsMetrics metrics) : m_counter(metrics, nullptr) {}
 
     bool count(QFile &file, QString &error)
     {
@@ -117,7 +117,7 @@ private:
 int main(int argc, char **argv)
 {
     QString path;
-    CountingMetrics metrics = allCountingMetrics;
+    StatisticsMetrics metrics = allStatisticsMetrics;
     for (int i = 1; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
         if (argument == u"--metrics" && i + 1 < argc) {

@@ -24,7 +24,7 @@ void fast(benchmark::State &state, countingtexts::Kind kind, int metrics)
     const std::u16string &units = text(kind);
     for (auto _ : state)
         benchmark::DoNotOptimize(countStatistics(QStringView(units.data(), qsizetype(units.size())),
-                                                 CountingMetrics::fromInt(metrics)));
+                                                 StatisticsMetrics::fromInt(metrics)));
     state.SetItemsProcessed(state.iterations() * int64_t(units.size()));
 }
 
@@ -32,7 +32,7 @@ void plain(benchmark::State &state, countingtexts::Kind kind, int metrics)
 {
     const std::u16string &units = text(kind);
     for (auto _ : state)
-        benchmark::DoNotOptimize(plainicu::count(units, CountingMetrics::fromInt(metrics)));
+        benchmark::DoNotOptimize(plainicu::count(units, StatisticsMetrics::fromInt(metrics)));
     state.SetItemsProcessed(state.iterations() * int64_t(units.size()));
 }
 

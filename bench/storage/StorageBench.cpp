@@ -214,6 +214,39 @@ void BM_StringAfterEdit(benchmark::State &state) {
 }
 BENCHMARK(BM_StringAfterEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// What a background count takes: a snapshot after each keystroke, the previous one still held
+// (as by a count still running). The first call, outside the loop, builds the chunks.
+void BM_SnapshotAfterEdit(benchmark::State &state) {
+    TextStorage &storage = sharedNote();
+    const qsizetype middle = storage.length() / 2;
+    TextSnapshot held = storage.snapshot();
+    for (auto _ : state) {
+        storage.replaceCharacters({middle, 0}, u"x");
+        TextSnapshot snapshot = storage.snapshot();
+        benchmark::DoNotOptimize(snapshot.length());
+        storage.replaceCharacters({middle, 1}, u"");
+        held = std::move(snapshot);
+    }
+    state.counters["pieces"] = double(held.pieces().size());
+}
+BENCHMARK(BM_SnapshotAfterEdit)->Unit(benchmark::kMicrosecond);
+
+// A keystroke once the chunks exist and a snapshot holds the touched chunk: the edit remakes it.
+void BM_KeystrokeWithSnapshotHeld(benchmark::State &state) {
+    TextStorage &storage = sharedNote();
+    const qsizetype middle = storage.length() / 2;
+    TextSnapshot held = storage.snapshot();
+    for (auto _ : state) {
+        storage.replaceCharacters({middle, 0}, u"x");
+        storage.replaceCharacters({middle, 1}, u"");
+        state.PauseTiming();
+        held = storage.snapshot();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_KeystrokeWithSnapshotHeld)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,14 +1,14 @@
 // Optional counts of characters, words and lines.
 #include "editor/DocumentStatistics.h"
 
-CountingMetrics DocumentStatistics::metrics() const
+StatisticsMetrics DocumentStatistics::metrics() const
 {
-    CountingMetrics present;
+    StatisticsMetrics present;
     if (words)
-        present |= CountingMetric::Words;
+        present |= StatisticsMetric::words;
     if (characters)
-        present |= CountingMetric::Characters;
+        present |= StatisticsMetric::characters;
     if (lines)
-        present |= CountingMetric::Lines;
+        present |= StatisticsMetric::lines;
     return present;
 }

@@ -1,7 +1,7 @@
 // Optional counts of characters, words and lines; an absent count is not counted (yet).
 #pragma once
 
-#include "editor/CountingMetrics.h"
+#include "preferences/StatisticsMetrics.h"
 
 #include <QtGlobal>
 #include <optional>
@@ -12,9 +12,9 @@ struct DocumentStatistics {
     std::optional<qint64> lines;
 
     // The metrics whose count is present.
-    CountingMetrics metrics() const;
+    StatisticsMetrics metrics() const;
     // True when no count is present.
-    bool isNone() const { return metrics() == CountingMetrics(); }
+    bool isNone() const { return metrics() == StatisticsMetrics(); }
 
     friend bool operator==(const DocumentStatistics &, const DocumentStatistics &) = default;
 };

@@ -18,10 +18,10 @@ void merge(DocumentStatistics &into, const DocumentStatistics &from) {
     if (from.lines) into.lines = from.lines;
 }
 
-DocumentStatistics restrictedTo(DocumentStatistics value, CountingMetrics metrics) {
-    if (!(metrics & CountingMetric::Characters)) value.characters.reset();
-    if (!(metrics & CountingMetric::Words)) value.words.reset();
-    if (!(metrics & CountingMetric::Lines)) value.lines.reset();
+DocumentStatistics restrictedTo(DocumentStatistics value, StatisticsMetrics metrics) {
+    if (!(metrics & StatisticsMetric::characters)) value.characters.reset();
+    if (!(metrics & StatisticsMetric::words)) value.words.reset();
+    if (!(metrics & StatisticsMetric::lines)) value.lines.reset();
     return value;
 }
 
@@ -30,7 +30,7 @@ DocumentStatistics restrictedTo(DocumentStatistics value, CountingMetrics metric
 EditorStatistics::EditorStatistics(NoteTextStorage &storage, DocumentStatisticsPreferences &preferences,
                                    StatisticsScheduler &scheduler, QObject *parent)
     : QObject(parent), m_storage(storage), m_preferences(preferences), m_scheduler(scheduler),
-      m_calculator([](QStringView text, CountingMetrics metrics, const StatisticsCancellationToken *token) {
+      m_calculator([](QStringView text, StatisticsMetrics metrics, const StatisticsCancellationToken *token) {
           return countStatistics(text, metrics, token);
       }) {}
 
@@ -40,8 +40,8 @@ EditorStatistics::~EditorStatistics() {
     if (m_storage.lineStatisticsEditor() == this) m_storage.setLineStatisticsEditor(nullptr);
 }
 
-CountingMetrics EditorStatistics::shownMetrics() const {
-    return CountingMetrics::fromInt(m_preferences.metrics().toInt() & 7);
+StatisticsMetrics EditorStatistics::shownMetrics() const {
+    return m_preferences.metrics() & allStatisticsMetrics;
 }
 
 void EditorStatistics::setActive(bool active) {
@@ -63,7 +63,7 @@ void EditorStatistics::setActive(bool active) {
 
 // The storage reports replacements only while lines are counted and the window is open.
 void EditorStatistics::attachLineTracking() {
-    const bool track = m_active && !m_windowClosed && (shownMetrics() & CountingMetric::Lines);
+    const bool track = m_active && !m_windowClosed && (shownMetrics() & StatisticsMetric::lines);
     if (track)
         m_storage.setLineStatisticsEditor(this);
     else if (m_storage.lineStatisticsEditor() == this)
@@ -129,7 +129,7 @@ const DocumentStatistics &EditorStatistics::targetValue() const {
     return selectionIsTarget() ? m_selectionStatistics : m_result;
 }
 
-CountingMetrics EditorStatistics::missingStatisticsMetrics() const {
+StatisticsMetrics EditorStatistics::missingStatisticsMetrics() const {
     return shownMetrics() & ~targetValue().metrics();
 }
 
@@ -139,7 +139,7 @@ void EditorStatistics::requestStatistics() {
         return;
     }
     if (updateStatisticsSelection()) refreshStatisticsDisplay();
-    const CountingMetrics missing = missingStatisticsMetrics();
+    const StatisticsMetrics missing = missingStatisticsMetrics();
     if (!statisticsAreVisible() || !missing) {
         m_scheduler.cancel(*this);
         return;
@@ -149,21 +149,21 @@ void EditorStatistics::requestStatistics() {
     const bool large = selectionIsTarget()
                            ? m_selectionLength > largeTextLimit
                            : m_storage.length() > largeTextLimit &&
-                                 (missing & (CountingMetric::Words | CountingMetric::Characters));
+                                 (missing & (StatisticsMetric::words | StatisticsMetric::characters));
     if (large && m_lastLargeCountStart) deadline = std::max(now, *m_lastLargeCountStart + largeCountSpacing);
     m_scheduler.schedule(*this, m_revision, missing, deadline);
 }
 
-QStringList EditorStatistics::takeStatisticsSnapshot(CountingMetrics metrics) {
+QList<TextSnapshot> EditorStatistics::takeStatisticsSnapshot(StatisticsMetrics metrics) {
     const bool selection = selectionIsTarget();
     const bool large = selection ? m_selectionLength > largeTextLimit
                                  : m_storage.length() > largeTextLimit &&
-                                       (metrics & (CountingMetric::Words | CountingMetric::Characters));
+                                       (metrics & (StatisticsMetric::words | StatisticsMetric::characters));
     if (large) m_lastLargeCountStart = StatisticsScheduler::now();
     if (m_snapshotObserver) m_snapshotObserver();
-    if (!selection) return {m_storage.string()};
-    QStringList texts;
-    for (const TextRange &range : std::as_const(m_selection)) texts.append(m_storage.substring(range));
+    if (!selection) return {m_storage.snapshot()};
+    QList<TextSnapshot> texts;
+    for (const TextRange &range : std::as_const(m_selection)) texts.append(m_storage.snapshot(range));
     return texts;
 }
 
@@ -171,7 +171,7 @@ void EditorStatistics::setStatisticsActiveToken(std::shared_ptr<StatisticsCancel
     m_activeToken = std::move(token);
 }
 
-void EditorStatistics::applyStatisticsResult(const DocumentStatistics &result, qint64 revision, CountingMetrics metrics) {
+void EditorStatistics::applyStatisticsResult(const DocumentStatistics &result, qint64 revision, StatisticsMetrics metrics) {
     if (!statisticsAreVisible() || revision != m_revision || metrics != missingStatisticsMetrics()) return;
     if (selectionIsTarget()) {
         merge(m_selectionStatistics, result);
@@ -196,7 +196,7 @@ void EditorStatistics::statisticsTextDidChange(const TextEdit &edit) {
     m_result = {};
     m_selectionStatistics = {};
     if (m_storage.length() > largeTextLimit && m_lineState == LineEditState::Updating && statisticsAreVisible() &&
-        (shownMetrics() & CountingMetric::Lines)) {
+        (shownMetrics() & StatisticsMetric::lines)) {
         m_result.lines = m_lineEdit.lineCount;
         m_lastDisplayed.lines = m_lineEdit.lineCount;
     }

@@ -59,11 +59,11 @@ public:
 
     // StatisticsClient
     qint64 statisticsRevision() const override { return m_revision; }
-    CountingMetrics missingStatisticsMetrics() const override;
-    QStringList takeStatisticsSnapshot(CountingMetrics metrics) override;
+    StatisticsMetrics missingStatisticsMetrics() const override;
+    QList<TextSnapshot> takeStatisticsSnapshot(StatisticsMetrics metrics) override;
     StatisticsCalculator statisticsCalculator() const override { return m_calculator; }
     void setStatisticsActiveToken(std::shared_ptr<StatisticsCancellationToken> token) override;
-    void applyStatisticsResult(const DocumentStatistics &result, qint64 revision, CountingMetrics metrics) override;
+    void applyStatisticsResult(const DocumentStatistics &result, qint64 revision, StatisticsMetrics metrics) override;
 
     // LineStatisticsEditor
     void lineStatisticsWillReplace(const TextStorage &currentText, TextRange range, QStringView replacement) override;
@@ -80,7 +80,7 @@ public:
     static qint64 lineBreaks(QStringView text);
 
 private:
-    CountingMetrics shownMetrics() const;
+    StatisticsMetrics shownMetrics() const;
     bool updateStatisticsSelection();
     bool selectionIsTarget() const;
     const DocumentStatistics &targetValue() const;

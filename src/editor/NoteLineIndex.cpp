@@ -12,31 +12,47 @@ qsizetype NoteLineIndex::lineIndex(qsizetype offset) const {
 }
 
 void NoteLineIndex::scan(const TextStorage &text, qsizetype end) {
-    scanWith(text.length(), end, [&text](qsizetype i) { return text.characterAt(i).unicode(); });
+    const qsizetype limit = std::min(end, text.length());
+    if (m_scannedThrough >= limit) return;
+    // Straight over the storage's memory: a long note is scanned in one pass, not by lookups.
+    const auto [first, second] = text.characters({m_scannedThrough, limit - m_scannedThrough});
+    const char16_t after = text.characterAt(limit).unicode();
+    qsizetype position = scanPart(first, m_scannedThrough, m_scannedThrough, second.isEmpty() ? after : second[0].unicode());
+    if (!second.isEmpty()) {
+        const qsizetype base = m_scannedThrough + first.size();
+        position = scanPart(second, base, std::max(position, base), after);
+    }
+    m_scannedThrough = std::max(m_scannedThrough, position);
 }
 
 void NoteLineIndex::scan(QStringView text, qsizetype end) {
-    scanWith(text.size(), end, [text](qsizetype i) { return text[i].unicode(); });
+    const qsizetype limit = std::min(end, text.size());
+    if (m_scannedThrough >= limit) return;
+    const char16_t after = limit < text.size() ? text[limit].unicode() : u'\0';
+    const qsizetype position = scanPart(text.sliced(m_scannedThrough, limit - m_scannedThrough), m_scannedThrough,
+                                        m_scannedThrough, after);
+    m_scannedThrough = std::max(m_scannedThrough, position);
 }
 
-void NoteLineIndex::scanWith(qsizetype textLength, qsizetype end, const std::function<char16_t(qsizetype)> &at) {
-    const qsizetype limit = std::min(end, textLength);
-    qsizetype position = m_scannedThrough;
-    while (position < limit) {
-        const char16_t c = at(position);
+qsizetype NoteLineIndex::scanPart(QStringView part, qsizetype base, qsizetype position, char16_t following) {
+    const char16_t *characters = part.utf16();
+    const qsizetype size = part.size();
+    qsizetype i = position - base;
+    while (i < size) {
+        const char16_t c = characters[i];
         if (c == u'\n') {
-            m_starts.push_back(position + 1);
-            position += 1;
+            m_starts.push_back(base + i + 1);
+            i += 1;
         } else if (c == u'\r') {
-            // The pair is looked at even past `end`, so CR LF is never split between two scans.
-            const bool pair = position + 1 < textLength && at(position + 1) == u'\n';
-            m_starts.push_back(position + (pair ? 2 : 1));
-            position += pair ? 2 : 1;
+            // The pair is looked at even past the scanned part, so CR LF is never split between scans.
+            const char16_t next = i + 1 < size ? characters[i + 1] : following;
+            i += next == u'\n' ? 2 : 1;
+            m_starts.push_back(base + i);
         } else {
-            position += 1;
+            i += 1;
         }
     }
-    m_scannedThrough = std::max(m_scannedThrough, position);
+    return base + i;
 }
 
 void NoteLineIndex::invalidate(qsizetype location) {

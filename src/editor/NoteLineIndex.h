@@ -3,7 +3,6 @@
 
 #include <QStringView>
 #include <QtGlobal>
-#include <functional>
 #include <vector>
 
 class TextStorage;
@@ -24,7 +23,10 @@ public:
     void invalidate(qsizetype location);
 
 private:
-    void scanWith(qsizetype textLength, qsizetype end, const std::function<char16_t(qsizetype)> &at);
+    // Scans the part of the text that starts at offset base, from position on; following is the
+    // character after the part (0 at the end of the text). Returns the position reached, which
+    // is one past the part when its last CR pairs with the following LF.
+    qsizetype scanPart(QStringView part, qsizetype base, qsizetype position, char16_t following);
 
     std::vector<qsizetype> m_starts{0};
     qsizetype m_scannedThrough = 0;

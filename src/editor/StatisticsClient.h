@@ -1,11 +1,12 @@
 // What the statistics scheduler needs of an editor whose text it counts.
 #pragma once
 
-#include "editor/CountingMetrics.h"
+#include "preferences/StatisticsMetrics.h"
 #include "editor/DocumentStatistics.h"
+#include "platform/text/TextSnapshot.h"
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,7 +14,7 @@
 class StatisticsCancellationToken;
 
 using StatisticsCalculator = std::function<std::optional<DocumentStatistics>(
-    QStringView text, CountingMetrics metrics, const StatisticsCancellationToken *token)>;
+    QStringView text, StatisticsMetrics metrics, const StatisticsCancellationToken *token)>;
 
 class StatisticsClient {
 public:
@@ -25,11 +26,12 @@ public:
     virtual qint64 statisticsRevision() const = 0;
     virtual bool statisticsAreVisible() const = 0;
     // The shown metrics without those already counted for the current target.
-    virtual CountingMetrics missingStatisticsMetrics() const = 0;
-    virtual QStringList takeStatisticsSnapshot(CountingMetrics metrics) = 0;
+    virtual StatisticsMetrics missingStatisticsMetrics() const = 0;
+    // Immutable copies that the background count may read while the text changes.
+    virtual QList<TextSnapshot> takeStatisticsSnapshot(StatisticsMetrics metrics) = 0;
     virtual StatisticsCalculator statisticsCalculator() const = 0;
     virtual void setStatisticsActiveToken(std::shared_ptr<StatisticsCancellationToken> token) = 0;
-    virtual void applyStatisticsResult(const DocumentStatistics &result, qint64 revision, CountingMetrics metrics) = 0;
+    virtual void applyStatisticsResult(const DocumentStatistics &result, qint64 revision, StatisticsMetrics metrics) = 0;
 
     // Empty once the client is destroyed: the scheduler's weak reference.
     std::weak_ptr<StatisticsClient *> weakReference() const { return m_liveness; }

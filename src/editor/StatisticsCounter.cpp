@@ -6,8 +6,8 @@
 #include "editor/LineBreakCounter.h"
 #include "editor/WordCounter.h"
 
-StatisticsCounter::StatisticsCounter(CountingMetrics metrics, const StatisticsCancellationToken *token)
-    : m_metrics(metrics & allCountingMetrics), m_token(token)
+StatisticsCounter::StatisticsCounter(StatisticsMetrics metrics, const StatisticsCancellationToken *token)
+    : m_metrics(metrics & allStatisticsMetrics), m_token(token)
 {
 }
 
@@ -24,7 +24,7 @@ bool StatisticsCounter::add(QStringView piece)
     m_length += piece.size();
     m_endsWithLineFeed = piece.back() == u'\n';
 
-    if (m_metrics & CountingMetric::Characters) {
+    if (m_metrics & StatisticsMetric::characters) {
         const auto counts = GraphemeCounter(cancellation).count(piece);
         if (!counts) {
             m_cancelled = true;
@@ -32,7 +32,7 @@ bool StatisticsCounter::add(QStringView piece)
         }
         m_characters += counts->characters;
         m_lineBreaks += counts->lineBreaks;
-    } else if (m_metrics & CountingMetric::Lines) {
+    } else if (m_metrics & StatisticsMetric::lines) {
         const auto breaks = countLineBreaks(piece, cancellation);
         if (!breaks) {
             m_cancelled = true;
@@ -45,7 +45,7 @@ bool StatisticsCounter::add(QStringView piece)
         m_cancelled = true;
         return false;
     }
-    if (m_metrics & CountingMetric::Words) {
+    if (m_metrics & StatisticsMetric::words) {
         const auto words = WordCounter(cancellation).count(piece);
         if (!words) {
             m_cancelled = true;
@@ -61,16 +61,16 @@ std::optional<DocumentStatistics> StatisticsCounter::result() const
     if (m_cancelled || CountingCancellation(m_token).isCancelled())
         return std::nullopt;
     DocumentStatistics statistics;
-    if (m_metrics & CountingMetric::Characters)
+    if (m_metrics & StatisticsMetric::characters)
         statistics.characters = m_characters;
-    if (m_metrics & CountingMetric::Words)
+    if (m_metrics & StatisticsMetric::words)
         statistics.words = m_words;
-    if (m_metrics & CountingMetric::Lines)
+    if (m_metrics & StatisticsMetric::lines)
         statistics.lines = m_length > 0 ? 1 + m_lineBreaks : 0;
     return statistics;
 }
 
-std::optional<DocumentStatistics> countStatistics(QStringView text, CountingMetrics metrics,
+std::optional<DocumentStatistics> countStatistics(QStringView text, StatisticsMetrics metrics,
                                                   const StatisticsCancellationToken *token)
 {
     StatisticsCounter counter(metrics, token);

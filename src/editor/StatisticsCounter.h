@@ -1,7 +1,7 @@
 // Counts characters, words and lines of a text, or of a long text handed over in pieces.
 #pragma once
 
-#include "editor/CountingMetrics.h"
+#include "preferences/StatisticsMetrics.h"
 #include "editor/DocumentStatistics.h"
 
 #include <QStringView>
@@ -15,7 +15,7 @@ class StatisticsCancellationToken;
 class StatisticsCounter {
 public:
     // `token` may be null; otherwise it must outlive the counter.
-    StatisticsCounter(CountingMetrics metrics, const StatisticsCancellationToken *token);
+    StatisticsCounter(StatisticsMetrics metrics, const StatisticsCancellationToken *token);
 
     // Counts the next piece of the text. Every piece but the last must end with a line feed, after
     // which no grapheme or word rule reads on, so the sum over the pieces is the count of the whole.
@@ -25,7 +25,7 @@ public:
     std::optional<DocumentStatistics> result() const;
 
 private:
-    CountingMetrics m_metrics;
+    StatisticsMetrics m_metrics;
     const StatisticsCancellationToken *m_token;
     qint64 m_length = 0;
     qint64 m_characters = 0;
@@ -37,5 +37,5 @@ private:
 
 // Counts one text; nothing when `token` is cancelled at one of the checks (1,024 characters,
 // 4,096 bytes of the line scan, 256 words, and between the steps).
-std::optional<DocumentStatistics> countStatistics(QStringView text, CountingMetrics metrics,
+std::optional<DocumentStatistics> countStatistics(QStringView text, StatisticsMetrics metrics,
                                                   const StatisticsCancellationToken *token = nullptr);

@@ -36,7 +36,7 @@ double StatisticsScheduler::now() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void StatisticsScheduler::schedule(StatisticsClient &client, qint64 revision, CountingMetrics metrics, double deadline) {
+void StatisticsScheduler::schedule(StatisticsClient &client, qint64 revision, StatisticsMetrics metrics, double deadline) {
     if (m_active && m_active->client == &client) {
         if (m_active->request.revision == revision && m_active->request.metrics == metrics &&
             !m_active->token->isCancelled())
@@ -108,7 +108,7 @@ void StatisticsScheduler::advance() {
     auto token = std::make_shared<StatisticsCancellationToken>();
     m_active = Active{request, token, &editor};
     editor.setStatisticsActiveToken(token);
-    QStringList texts = editor.takeStatisticsSnapshot(request.metrics);
+    QList<TextSnapshot> texts = editor.takeStatisticsSnapshot(request.metrics);
     StatisticsCalculator calculator = editor.statisticsCalculator();
     std::weak_ptr<StatisticsScheduler *> self = m_liveness;
     m_worker->async([texts = std::move(texts), calculator = std::move(calculator), token, request, self] {
@@ -130,15 +130,17 @@ void StatisticsScheduler::complete(const Request &request, std::optional<Documen
     advance();
 }
 
-std::optional<DocumentStatistics> StatisticsScheduler::countTexts(const QStringList &texts, CountingMetrics metrics,
+std::optional<DocumentStatistics> StatisticsScheduler::countTexts(const QList<TextSnapshot> &texts, StatisticsMetrics metrics,
                                                                   const StatisticsCalculator &calculator,
                                                                   const StatisticsCancellationToken *token) {
     DocumentStatistics sum;
     const auto add = [](std::optional<qint64> &total, const std::optional<qint64> &part) {
         if (part) total = total.value_or(0) + *part;
     };
-    for (const QString &text : texts) {
+    for (const TextSnapshot &snapshot : texts) {
         if (token && token->isCancelled()) return std::nullopt;
+        // Joined here, on the worker: a long text arrives as shared chunks.
+        const QString text = snapshot.toString();
         const std::optional<DocumentStatistics> part = calculator(text, metrics, token);
         if (!part) return std::nullopt;
         add(sum.characters, part->characters);

@@ -22,14 +22,14 @@ public:
     static double now();
 
     // Adds or replaces the client's request; a count already running for exactly this stays.
-    void schedule(StatisticsClient &client, qint64 revision, CountingMetrics metrics, double deadline);
+    void schedule(StatisticsClient &client, qint64 revision, StatisticsMetrics metrics, double deadline);
     // Withdraws the client's request and stops its running count.
     void cancel(StatisticsClient &client);
     // Picks and starts the next count, or arms the wake-up timer for the earliest deadline.
     void advance();
 
     // Counts several texts (a selection) as one: each metric is the sum over the texts.
-    static std::optional<DocumentStatistics> countTexts(const QStringList &texts, CountingMetrics metrics,
+    static std::optional<DocumentStatistics> countTexts(const QList<TextSnapshot> &texts, StatisticsMetrics metrics,
                                                         const StatisticsCalculator &calculator,
                                                         const StatisticsCancellationToken *token);
 
@@ -42,7 +42,7 @@ private:
         std::weak_ptr<StatisticsClient *> client;
         qint64 revision = 0;
         double deadline = 0;
-        CountingMetrics metrics;
+        StatisticsMetrics metrics;
         qint64 order = 0;
     };
     struct Active {

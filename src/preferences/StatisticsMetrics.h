@@ -9,3 +9,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(StatisticsMetrics)
 
 // Only the low three bits mean anything; others are dropped before use.
 constexpr int statisticsMetricsMask = 7;
+
+// Words, characters and lines: every bit that means something.
+inline constexpr StatisticsMetrics allStatisticsMetrics =
+    StatisticsMetrics(StatisticsMetric::words) | StatisticsMetric::characters | StatisticsMetric::lines;

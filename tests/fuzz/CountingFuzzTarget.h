@@ -64,7 +64,7 @@ inline std::string check(const uint8_t *data, size_t size)
     const QStringView view(text.data(), qsizetype(text.size()));
     std::ostringstream failure;
     for (int bits : {7, 4, 1, 2}) {
-        const CountingMetrics metrics = CountingMetrics::fromInt(bits);
+        const StatisticsMetrics metrics = StatisticsMetrics::fromInt(bits);
         const auto fast = countStatistics(view, metrics);
         const DocumentStatistics reference = plainicu::count(text, metrics);
         if (!fast || !(*fast == reference)) {
@@ -77,7 +77,7 @@ inline std::string check(const uint8_t *data, size_t size)
             return failure.str();
         }
     }
-    StatisticsCounter pieces(allCountingMetrics, nullptr);
+    StatisticsCounter pieces(allStatisticsMetrics, nullptr);
     qsizetype start = 0;
     for (qsizetype i = 0; i < view.size(); ++i) {
         if (view[i] == u'\n' && (i + start) % 3 != 0) {
@@ -86,7 +86,7 @@ inline std::string check(const uint8_t *data, size_t size)
         }
     }
     pieces.add(view.sliced(start));
-    if (!(pieces.result() == plainicu::count(text, allCountingMetrics)))
+    if (!(pieces.result() == plainicu::count(text, allStatisticsMetrics)))
         return "pieces split after line feeds differ, text \"" + escaped(text) + "\"";
     return {};
 }

@@ -3,6 +3,7 @@
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/text/LineBreaks.h"
+#include "platform/text/TextChunks.h"
 
 #include <QScopeGuard>
 #include <QtDebug>
@@ -49,6 +50,19 @@ QString TextStorage::substring(TextRange range) const {
 
 QString TextStorage::string() const {
     return m_buffer.snapshot();
+}
+
+TextSnapshot TextStorage::snapshot(TextRange range) const {
+    const TextRange clamped = range.clampedTo(length());
+    if (length() < chunkedSnapshotMinimum || (!m_chunks && clamped.length < chunkedSnapshotMinimum))
+        return TextSnapshot(m_buffer.text(clamped.location, clamped.length));
+    if (!m_chunks) {
+        m_chunks = std::make_unique<TextChunks>();
+        const auto [first, second] = m_buffer.segments(0, length());
+        m_chunks->assign(first, second);
+    }
+    const TextSnapshot whole = m_chunks->snapshot();
+    return clamped.length == length() ? whole : whole.mid(clamped);
 }
 
 qsizetype TextStorage::lineStart(qsizetype line) const {
@@ -149,6 +163,14 @@ bool TextStorage::replace(TextRange range, QStringView text, const QString *whol
         willReplaceCharacters(range, text);
     }
     const qsizetype oldLength = length();
+    // The chunks first: the replacement may point into the buffer, which is about to change.
+    if (m_chunks) {
+        const qsizetype newLength = oldLength - range.length + text.size();
+        if ((range.location == 0 && range.length == oldLength) || newLength < chunkedSnapshotMinimum / 2)
+            m_chunks.reset();
+        else
+            m_chunks->replace(range.location, range.length, text);
+    }
     if (whole && range.location == 0 && range.length == oldLength && !whole->isEmpty()) {
         // Taking over a whole new text, such as a loaded file, costs no copy.
         m_buffer.adopt(*whole);

@@ -6,16 +6,20 @@
 #include "platform/text/Partitioning.h"
 #include "platform/text/TextBuffer.h"
 #include "platform/text/TextEdit.h"
+#include "platform/text/TextSnapshot.h"
 
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <memory>
 #include <vector>
+
+class TextChunks;
 
 // Offsets, lengths and ranges are UTF-16 code units. Line breaks are CR, LF and CR LF (once);
 // line endings are stored as given. Queries clamp what they are given to the text; an edit
 // whose range lies outside the text is refused (warning, false) and changes nothing.
-// Main thread only; background work gets string() snapshots.
+// Main thread only; background work gets snapshot()s.
 class TextStorage : public QObject {
     Q_OBJECT
 
@@ -48,6 +52,13 @@ public:
     std::pair<QStringView, QStringView> characters(TextRange range) const;
     // An immutable copy of the whole text (shares memory while the buffer has no gap).
     virtual QString string() const;
+    // An immutable copy of the range's characters (clamped) for another thread. A long text is
+    // kept a second time in shared chunks from the first such call on, so later snapshots cost
+    // no copy and each edit only remakes the chunks it touches.
+    TextSnapshot snapshot(TextRange range) const;
+    TextSnapshot snapshot() const { return snapshot({0, length()}); }
+    // Texts at least this long are snapshotted through chunks; they are let go below half of it.
+    static constexpr qsizetype chunkedSnapshotMinimum = qsizetype(1) << 16;
     // Goes up by one with every character replacement.
     quint64 revision() const { return m_revision; }
 
@@ -106,6 +117,7 @@ private:
     void appendLineStarts(TextRange range, std::vector<qsizetype> &starts) const;
 
     TextBuffer m_buffer;
+    mutable std::unique_ptr<TextChunks> m_chunks;
     Partitioning m_lines;
     AttributeRuns m_attributes;
     std::vector<qsizetype> m_newStarts;

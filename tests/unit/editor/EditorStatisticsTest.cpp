@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(testsupport::runUntil([&] { return !scheduler.isCounting() && scheduler.pendingCount() == 0; }));
     }
     DocumentStatistics exact() const {
-        return *countStatistics(storage.string(), allCountingMetrics);
+        return *countStatistics(storage.string(), allStatisticsMetrics);
     }
 
     UserDefaults defaults;
@@ -105,7 +105,7 @@ TEST_F(EditorStatisticsTest, ALargeNoteCarriesItsLineCountThroughSmallEdits) {
     storage.replaceCharacters(TextRange{10, 0}, QStringLiteral("\n"));
     EXPECT_EQ(shown.counts.lines, lines + 1) << "exact at once, before any background count";
     EXPECT_EQ(statistics.statisticsResult().lines, lines + 1);
-    EXPECT_EQ(statistics.missingStatisticsMetrics(), CountingMetric::Words | CountingMetric::Characters);
+    EXPECT_EQ(statistics.missingStatisticsMetrics(), StatisticsMetric::words | StatisticsMetric::characters);
     settle();
 
     // An LF right after an existing CR joins it: no new line; removing it again changes nothing.
@@ -123,7 +123,7 @@ TEST_F(EditorStatisticsTest, EditsOverTheBudgetRecountLinesInTheBackground) {
     setText(largeText(2000));
     storage.replaceCharacters(TextRange{0, 0}, QString(9000, QLatin1Char('\n')));
     EXPECT_FALSE(statistics.statisticsResult().lines.has_value());
-    EXPECT_TRUE(statistics.missingStatisticsMetrics() & CountingMetric::Lines);
+    EXPECT_TRUE(statistics.missingStatisticsMetrics() & StatisticsMetric::lines);
     settle();
     EXPECT_EQ(statistics.statisticsResult(), exact());
 }

@@ -1,6 +1,9 @@
 // NoteLineIndex: line starts for every kind of break, lazy scanning and cutting back after edits.
 #include "editor/NoteLineIndex.h"
 
+#include "platform/text/TextStorage.h"
+
+#include <QRandomGenerator>
 #include <QString>
 #include <gtest/gtest.h>
 #include <vector>
@@ -66,4 +69,36 @@ TEST(NoteLineIndex, AnEditCutsBackToTheLineBeforeIt) {
     NoteLineIndex fresh;
     fresh.invalidate(0);
     EXPECT_EQ(fresh.starts(), (Starts{0}));
+}
+
+TEST(NoteLineIndex, ScanningTheStorageMatchesScanningItsString) {
+    // Small gaps so the storage's gap often sits between a CR and its LF.
+    TextStorage::Tuning tuning;
+    tuning.minimumGap = 1;
+    tuning.maximumGap = 4;
+    QRandomGenerator random(11);
+    const char16_t alphabet[] = {u'a', u'\r', u'\n', u'b'};
+    for (int round = 0; round < 300; ++round) {
+        TextStorage storage(tuning);
+        QString text;
+        for (int i = 0; i < 40; ++i) {
+            const qsizetype at = random.bounded(int(text.size()) + 1);
+            const QChar c(alphabet[random.bounded(4)]);
+            text.insert(at, c);
+            storage.replaceCharacters(TextRange{at, 0}, QStringView(&c, 1));
+        }
+        NoteLineIndex fromStorage;
+        NoteLineIndex fromString;
+        for (qsizetype end = 0; end <= text.size() + 1; end += 1 + random.bounded(6)) {
+            fromStorage.scan(storage, end);
+            fromString.scan(text, end);
+            ASSERT_EQ(fromStorage.starts(), fromString.starts()) << round << " " << end;
+            ASSERT_EQ(fromStorage.scannedThrough(), fromString.scannedThrough()) << round << " " << end;
+        }
+        NoteLineIndex storageOnce;
+        storageOnce.scan(storage, text.size());
+        NoteLineIndex stringOnce;
+        stringOnce.scan(text, text.size());
+        EXPECT_EQ(storageOnce.starts(), stringOnce.starts()) << round;
+    }
 }

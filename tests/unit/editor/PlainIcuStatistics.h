@@ -2,7 +2,7 @@
 // line rules exactly as stated, with no shortcut of any kind.
 #pragma once
 
-#include "editor/CountingMetrics.h"
+#include "preferences/StatisticsMetrics.h"
 #include "editor/DocumentStatistics.h"
 
 #include <cstdio>
@@ -29,14 +29,14 @@ inline icu::BreakIterator &iterator(bool words)
     return *slot;
 }
 
-inline DocumentStatistics count(std::u16string_view text, CountingMetrics metrics)
+inline DocumentStatistics count(std::u16string_view text, StatisticsMetrics metrics)
 {
     // A read-only alias: the reference reads the caller's text through a UnicodeString.
     const icu::UnicodeString string(false, text.data(), int32_t(text.size()));
-    const bool lines = metrics & CountingMetric::Lines;
+    const bool lines = metrics & StatisticsMetric::lines;
     DocumentStatistics result;
     qint64 breaks = 0;
-    if (metrics & CountingMetric::Characters) {
+    if (metrics & StatisticsMetric::characters) {
         icu::BreakIterator &clusters = iterator(false);
         clusters.setText(string);
         qint64 characters = 0;
@@ -58,7 +58,7 @@ inline DocumentStatistics count(std::u16string_view text, CountingMetrics metric
     }
     if (lines)
         result.lines = text.empty() ? 0 : 1 + breaks;
-    if (metrics & CountingMetric::Words) {
+    if (metrics & StatisticsMetric::words) {
         qint64 words = 0;
         if (!text.empty()) {
             icu::BreakIterator &segments = iterator(true);

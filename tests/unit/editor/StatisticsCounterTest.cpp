@@ -12,7 +12,7 @@ QStringView view(std::u16string_view text) { return QStringView(text.data(), qsi
 
 DocumentStatistics countAll(std::u16string_view text)
 {
-    const auto result = countStatistics(view(text), allCountingMetrics);
+    const auto result = countStatistics(view(text), allStatisticsMetrics);
     EXPECT_TRUE(result.has_value());
     return result.value_or(DocumentStatistics{});
 }
@@ -50,7 +50,7 @@ TEST(StatisticsCounterTest, CountsCharactersWordsAndLines)
         SCOPED_TRACE(escaped(c.text));
         const DocumentStatistics expected{c.characters, c.words, c.lines};
         EXPECT_EQ(countAll(c.text), expected);
-        EXPECT_EQ(countAll(c.text), plainicu::count(c.text, allCountingMetrics));
+        EXPECT_EQ(countAll(c.text), plainicu::count(c.text, allStatisticsMetrics));
     }
 }
 
@@ -67,10 +67,10 @@ TEST(StatisticsCounterTest, WordsFollowIcuRootRules)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(escaped(c.text));
-        const auto result = countStatistics(view(c.text), CountingMetric::Words);
+        const auto result = countStatistics(view(c.text), StatisticsMetric::words);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->words, c.words);
-        EXPECT_EQ(result->words, plainicu::count(c.text, CountingMetric::Words).words);
+        EXPECT_EQ(result->words, plainicu::count(c.text, StatisticsMetric::words).words);
     }
 }
 
@@ -78,7 +78,7 @@ TEST(StatisticsCounterTest, OnlyRequestedMetricsArePresent)
 {
     const std::u16string_view text = u"one two\r\nthree é\u0301";
     for (int bits = 0; bits <= 7; ++bits) {
-        const CountingMetrics metrics = CountingMetrics::fromInt(bits);
+        const StatisticsMetrics metrics = StatisticsMetrics::fromInt(bits);
         SCOPED_TRACE(bits);
         const auto result = countStatistics(view(text), metrics);
         ASSERT_TRUE(result);
@@ -86,9 +86,9 @@ TEST(StatisticsCounterTest, OnlyRequestedMetricsArePresent)
         EXPECT_EQ(*result, plainicu::count(text, metrics));
     }
     // Bits outside the three metrics are ignored.
-    const auto result = countStatistics(view(text), CountingMetrics::fromInt(0xff));
+    const auto result = countStatistics(view(text), StatisticsMetrics::fromInt(0xff));
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->metrics(), allCountingMetrics);
+    EXPECT_EQ(result->metrics(), allStatisticsMetrics);
 }
 
 TEST(StatisticsCounterTest, CancelledTokenGivesNothingForEveryMetric)
@@ -97,11 +97,11 @@ TEST(StatisticsCounterTest, CancelledTokenGivesNothingForEveryMetric)
     token.cancel();
     for (int bits = 0; bits <= 7; ++bits) {
         SCOPED_TRACE(bits);
-        EXPECT_FALSE(countStatistics(view(u"some text\n"), CountingMetrics::fromInt(bits), &token));
-        EXPECT_FALSE(countStatistics(view(u""), CountingMetrics::fromInt(bits), &token));
+        EXPECT_FALSE(countStatistics(view(u"some text\n"), StatisticsMetrics::fromInt(bits), &token));
+        EXPECT_FALSE(countStatistics(view(u""), StatisticsMetrics::fromInt(bits), &token));
     }
     StatisticsCancellationToken fresh;
-    EXPECT_TRUE(countStatistics(view(u"some text\n"), allCountingMetrics, &fresh));
+    EXPECT_TRUE(countStatistics(view(u"some text\n"), allStatisticsMetrics, &fresh));
 }
 
 // The token is read at coarse steps only: about once per 1,024 characters, per 1,024 code units
@@ -117,14 +117,14 @@ TEST(StatisticsCounterTest, ReadsTokenAtCoarseSteps)
 
     const struct {
         std::u16string_view text;
-        CountingMetrics metrics;
+        StatisticsMetrics metrics;
         qint64 steps;
     } cases[] = {
-        {text, CountingMetric::Characters, 50'000 / 1024},
-        {mixed, CountingMetric::Characters, 50'000 / 1024},
-        {text, CountingMetric::Lines, 50'000 / 1024},
-        {text, CountingMetric::Words, 10'000 / 256},
-        {mixed, CountingMetric::Words, 10'000 / 256},
+        {text, StatisticsMetric::characters, 50'000 / 1024},
+        {mixed, StatisticsMetric::characters, 50'000 / 1024},
+        {text, StatisticsMetric::lines, 50'000 / 1024},
+        {text, StatisticsMetric::words, 10'000 / 256},
+        {mixed, StatisticsMetric::words, 10'000 / 256},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.metrics.toInt());
@@ -140,8 +140,8 @@ TEST(StatisticsCounterTest, CancellationDuringCountStopsIt)
     std::u16string text;
     for (int i = 0; i < 20'000; ++i)
         text += i % 3 ? u"word " : u"mot\u00e9\n";
-    for (CountingMetrics metrics : {CountingMetrics(CountingMetric::Characters), CountingMetrics(CountingMetric::Lines),
-                                    CountingMetrics(CountingMetric::Words), allCountingMetrics}) {
+    for (StatisticsMetrics metrics : {StatisticsMetrics(StatisticsMetric::characters), StatisticsMetrics(StatisticsMetric::lines),
+                                    StatisticsMetrics(StatisticsMetric::words), allStatisticsMetrics}) {
         StatisticsCancellationToken counted;
         ASSERT_TRUE(countStatistics(view(text), metrics, &counted));
         for (qint64 read : {qint64(2), counted.reads() / 2, counted.reads()}) {
@@ -160,13 +160,13 @@ TEST(StatisticsCounterTest, PiecesEndingWithLineFeedSumToTheWhole)
     const std::u16string_view pieces[] = {u"first line, «cités» and 東京\n", u"\u0301mark after the break\n",
                                           u"\n", u"", u"🇫🇷\n", u"\r\n", u"last ภาษาไทย line"};
     std::u16string whole;
-    StatisticsCounter counter(allCountingMetrics, nullptr);
+    StatisticsCounter counter(allStatisticsMetrics, nullptr);
     for (std::u16string_view piece : pieces) {
         whole += piece;
         ASSERT_TRUE(counter.add(view(piece)));
     }
-    EXPECT_EQ(counter.result(), countStatistics(view(whole), allCountingMetrics));
-    EXPECT_EQ(counter.result(), plainicu::count(whole, allCountingMetrics));
+    EXPECT_EQ(counter.result(), countStatistics(view(whole), allStatisticsMetrics));
+    EXPECT_EQ(counter.result(), plainicu::count(whole, allStatisticsMetrics));
 }
 
 } // namespace

@@ -17,7 +17,7 @@ const int allMetricSets[] = {0, 1, 2, 3, 4, 5, 6, 7};
 
 testing::AssertionResult matchesPlainIcu(std::u16string_view text, int bits)
 {
-    const CountingMetrics metrics = CountingMetrics::fromInt(bits);
+    const StatisticsMetrics metrics = StatisticsMetrics::fromInt(bits);
     const auto fast = countStatistics(view(text), metrics);
     const DocumentStatistics reference = plainicu::count(text, metrics);
     if (fast && *fast == reference)
@@ -71,7 +71,7 @@ TEST_P(StatisticsDifferentialTest, PiecesSplitAfterLineFeedsSumToTheWhole)
     for (uint32_t seed = 200; seed < 206; ++seed) {
         const std::u16string text = countingtexts::generate(GetParam(), seed, 4000);
         countingtexts::Random random(seed);
-        StatisticsCounter counter(allCountingMetrics, nullptr);
+        StatisticsCounter counter(allStatisticsMetrics, nullptr);
         size_t start = 0;
         for (size_t i = 0; i < text.size(); ++i) {
             if (text[i] == u'\n' && random.percent(50)) {
@@ -80,7 +80,7 @@ TEST_P(StatisticsDifferentialTest, PiecesSplitAfterLineFeedsSumToTheWhole)
             }
         }
         ASSERT_TRUE(counter.add(view(std::u16string_view(text).substr(start))));
-        EXPECT_EQ(counter.result(), plainicu::count(text, allCountingMetrics)) << "seed " << seed;
+        EXPECT_EQ(counter.result(), plainicu::count(text, allStatisticsMetrics)) << "seed " << seed;
     }
 }
 

@@ -43,33 +43,33 @@ public:
 
     qint64 revision = 1;
     bool visible = true;
-    CountingMetrics missing = allCountingMetrics;
+    StatisticsMetrics missing = allStatisticsMetrics;
     std::vector<DocumentStatistics> applied;
     int snapshots = 0;
     std::shared_ptr<StatisticsCancellationToken> activeToken;
 
     qint64 statisticsRevision() const override { return revision; }
     bool statisticsAreVisible() const override { return visible; }
-    CountingMetrics missingStatisticsMetrics() const override { return missing; }
-    QStringList takeStatisticsSnapshot(CountingMetrics) override {
+    StatisticsMetrics missingStatisticsMetrics() const override { return missing; }
+    QList<TextSnapshot> takeStatisticsSnapshot(StatisticsMetrics) override {
         ++snapshots;
         m_log.push_back(m_name);
-        return {QStringLiteral("two words\n"), QStringLiteral("x")};
+        return {TextSnapshot(QStringLiteral("two words\n")), TextSnapshot(QStringLiteral("x"))};
     }
     StatisticsCalculator statisticsCalculator() const override {
         Gate *gate = &m_gate;
-        return [gate](QStringView text, CountingMetrics metrics, const StatisticsCancellationToken *token) {
+        return [gate](QStringView text, StatisticsMetrics metrics, const StatisticsCancellationToken *token) {
             gate->pass();
             if (token && token->isCancelled()) return std::optional<DocumentStatistics>();
             DocumentStatistics s;
-            if (metrics & CountingMetric::Characters) s.characters = text.size();
-            if (metrics & CountingMetric::Words) s.words = 1;
-            if (metrics & CountingMetric::Lines) s.lines = 1;
+            if (metrics & StatisticsMetric::characters) s.characters = text.size();
+            if (metrics & StatisticsMetric::words) s.words = 1;
+            if (metrics & StatisticsMetric::lines) s.lines = 1;
             return std::optional<DocumentStatistics>(s);
         };
     }
     void setStatisticsActiveToken(std::shared_ptr<StatisticsCancellationToken> token) override { activeToken = std::move(token); }
-    void applyStatisticsResult(const DocumentStatistics &result, qint64 forRevision, CountingMetrics) override {
+    void applyStatisticsResult(const DocumentStatistics &result, qint64 forRevision, StatisticsMetrics) override {
         if (forRevision == revision) applied.push_back(result);
     }
 
@@ -91,9 +91,9 @@ TEST(StatisticsScheduler, EqualDeadlinesAreServedInArrivalOrderAndEarlierDeadlin
     Gate gate;
     FakeEditor a(QStringLiteral("a"), log, gate), b(QStringLiteral("b"), log, gate), c(QStringLiteral("c"), log, gate);
     const double t = StatisticsScheduler::now() + 0.05;
-    scheduler.schedule(b, 1, allCountingMetrics, t);
-    scheduler.schedule(a, 1, allCountingMetrics, t);
-    scheduler.schedule(c, 1, allCountingMetrics, t - 0.01);
+    scheduler.schedule(b, 1, allStatisticsMetrics, t);
+    scheduler.schedule(a, 1, allStatisticsMetrics, t);
+    scheduler.schedule(c, 1, allStatisticsMetrics, t - 0.01);
     ASSERT_TRUE(settle(scheduler));
     EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
     ASSERT_EQ(a.applied.size(), 1u);
@@ -109,9 +109,9 @@ TEST(StatisticsScheduler, TheSameRequestDoesNotRestartARunningCountButANewRevisi
     Gate gate;
     FakeEditor editor(QStringLiteral("e"), log, gate);
     gate.close();
-    scheduler.schedule(editor, 1, allCountingMetrics, 0);
+    scheduler.schedule(editor, 1, allStatisticsMetrics, 0);
     ASSERT_TRUE(testsupport::runUntil([&] { return gate.started > 0; }));
-    scheduler.schedule(editor, 1, allCountingMetrics, 0);
+    scheduler.schedule(editor, 1, allStatisticsMetrics, 0);
     testsupport::spinEventLoop();
     EXPECT_EQ(editor.snapshots, 1);
     EXPECT_EQ(scheduler.pendingCount(), 0u);
@@ -119,7 +119,7 @@ TEST(StatisticsScheduler, TheSameRequestDoesNotRestartARunningCountButANewRevisi
     // Typing: a new revision while the count runs.
     std::shared_ptr<StatisticsCancellationToken> running = editor.activeToken;
     editor.revision = 2;
-    scheduler.schedule(editor, 2, allCountingMetrics, 0);
+    scheduler.schedule(editor, 2, allStatisticsMetrics, 0);
     EXPECT_TRUE(running->isCancelled());
     testsupport::spinEventLoop();
     EXPECT_EQ(editor.snapshots, 1) << "the new revision waits for the running job";
@@ -134,7 +134,7 @@ TEST(StatisticsScheduler, HiddenOrStaleRequestsAreDroppedAndAskedAgainLater) {
     std::vector<QString> log;
     Gate gate;
     FakeEditor editor(QStringLiteral("e"), log, gate);
-    scheduler.schedule(editor, 1, allCountingMetrics, StatisticsScheduler::now() + 0.1);
+    scheduler.schedule(editor, 1, allStatisticsMetrics, StatisticsScheduler::now() + 0.1);
     testsupport::spinEventLoop();
     EXPECT_TRUE(scheduler.hasWakeup());
     editor.visible = false; // minimised before its deadline
@@ -142,16 +142,16 @@ TEST(StatisticsScheduler, HiddenOrStaleRequestsAreDroppedAndAskedAgainLater) {
     EXPECT_EQ(editor.snapshots, 0);
 
     editor.visible = true;
-    scheduler.schedule(editor, 1, allCountingMetrics, 0);
+    scheduler.schedule(editor, 1, allStatisticsMetrics, 0);
     ASSERT_TRUE(settle(scheduler));
     EXPECT_EQ(editor.applied.size(), 1u);
 
     // Metrics no longer missing, or an older revision: dropped.
-    editor.missing = CountingMetric::Words;
-    scheduler.schedule(editor, 1, allCountingMetrics, 0);
+    editor.missing = StatisticsMetric::words;
+    scheduler.schedule(editor, 1, allStatisticsMetrics, 0);
     editor.revision = 5;
     FakeEditor other(QStringLiteral("o"), log, gate);
-    scheduler.schedule(other, 4, allCountingMetrics, 0);
+    scheduler.schedule(other, 4, allStatisticsMetrics, 0);
     other.revision = 5;
     ASSERT_TRUE(settle(scheduler));
     EXPECT_EQ(editor.snapshots, 1);
@@ -164,7 +164,7 @@ TEST(StatisticsScheduler, AClientDestroyedWhileCountingLeavesNothingBehind) {
     Gate gate;
     auto editor = std::make_unique<FakeEditor>(QStringLiteral("e"), log, gate);
     gate.close();
-    scheduler.schedule(*editor, 1, allCountingMetrics, 0);
+    scheduler.schedule(*editor, 1, allStatisticsMetrics, 0);
     ASSERT_TRUE(testsupport::runUntil([&] { return gate.started > 0; }));
     scheduler.cancel(*editor);
     editor.reset();
@@ -174,21 +174,21 @@ TEST(StatisticsScheduler, AClientDestroyedWhileCountingLeavesNothingBehind) {
 }
 
 TEST(StatisticsScheduler, CountingSeveralTextsSumsEachMetricOrGivesNothing) {
-    const StatisticsCalculator calculator = [](QStringView text, CountingMetrics metrics,
+    const StatisticsCalculator calculator = [](QStringView text, StatisticsMetrics metrics,
                                                const StatisticsCancellationToken *) {
         DocumentStatistics s;
-        if (metrics & CountingMetric::Lines) s.lines = 1;
-        if (metrics & CountingMetric::Characters) s.characters = text.size();
+        if (metrics & StatisticsMetric::lines) s.lines = 1;
+        if (metrics & StatisticsMetric::characters) s.characters = text.size();
         return std::optional<DocumentStatistics>(s);
     };
-    const auto lines = StatisticsScheduler::countTexts({QStringLiteral("a"), QStringLiteral("b")},
-                                                       CountingMetric::Lines, calculator, nullptr);
+    const auto lines = StatisticsScheduler::countTexts({TextSnapshot(QStringLiteral("a")), TextSnapshot(QStringLiteral("b"))},
+                                                       StatisticsMetric::lines, calculator, nullptr);
     ASSERT_TRUE(lines.has_value());
     EXPECT_EQ(lines->lines, 2) << "two selected words on one line show 2 lines";
     EXPECT_FALSE(lines->characters.has_value());
     // The calculator does not provide words: the result lacks a requested metric.
-    EXPECT_FALSE(StatisticsScheduler::countTexts({QStringLiteral("a")}, allCountingMetrics, calculator, nullptr));
+    EXPECT_FALSE(StatisticsScheduler::countTexts({TextSnapshot(QStringLiteral("a"))}, allStatisticsMetrics, calculator, nullptr));
     StatisticsCancellationToken cancelled;
     cancelled.cancel();
-    EXPECT_FALSE(StatisticsScheduler::countTexts({QStringLiteral("a")}, CountingMetric::Lines, calculator, &cancelled));
+    EXPECT_FALSE(StatisticsScheduler::countTexts({TextSnapshot(QStringLiteral("a"))}, StatisticsMetric::lines, calculator, &cancelled));
 }
