@@ -18,6 +18,12 @@ StatisticsScheduler::StatisticsScheduler()
         m_wakeupDeadline.reset();
         advance();
     });
+    m_scratchRelease.setSingleShot(true);
+    m_scratchRelease.setInterval(scratchReleaseDelayMs);
+    connect(&m_scratchRelease, &QTimer::timeout, this, [this] {
+        if (m_active || !m_pending.empty()) return;
+        m_worker->async([scratch = m_scratch] { *scratch = QString(); });
+    });
 }
 
 StatisticsScheduler::~StatisticsScheduler() {
@@ -91,7 +97,11 @@ void StatisticsScheduler::advance() {
         m_wakeup.stop();
         m_wakeupDeadline.reset();
     }
-    if (best == m_pending.end()) return;
+    if (best == m_pending.end()) {
+        m_scratchRelease.start();
+        return;
+    }
+    m_scratchRelease.stop();
     auto client = best->second.client.lock();
     if (!client || !*client) return;
 
@@ -111,8 +121,9 @@ void StatisticsScheduler::advance() {
     QList<TextSnapshot> texts = editor.takeStatisticsSnapshot(request.metrics);
     StatisticsCalculator calculator = editor.statisticsCalculator();
     std::weak_ptr<StatisticsScheduler *> self = m_liveness;
-    m_worker->async([texts = std::move(texts), calculator = std::move(calculator), token, request, self] {
-        std::optional<DocumentStatistics> result = countTexts(texts, request.metrics, calculator, token.get());
+    m_worker->async([texts = std::move(texts), calculator = std::move(calculator), token, request, self,
+                     scratch = m_scratch] {
+        std::optional<DocumentStatistics> result = countTexts(texts, request.metrics, calculator, token.get(), *scratch);
         MainQueue::async([self, request, result, token] {
             auto scheduler = self.lock();
             if (scheduler && *scheduler) (*scheduler)->complete(request, result, token);
@@ -132,7 +143,8 @@ void StatisticsScheduler::complete(const Request &request, std::optional<Documen
 
 std::optional<DocumentStatistics> StatisticsScheduler::countTexts(const QList<TextSnapshot> &texts, StatisticsMetrics metrics,
                                                                   const StatisticsCalculator &calculator,
-                                                                  const StatisticsCancellationToken *token) {
+                                                                  const StatisticsCancellationToken *token,
+                                                                  QString &scratch) {
     DocumentStatistics sum;
     const auto add = [](std::optional<qint64> &total, const std::optional<qint64> &part) {
         if (part) total = total.value_or(0) + *part;
@@ -140,8 +152,7 @@ std::optional<DocumentStatistics> StatisticsScheduler::countTexts(const QList<Te
     for (const TextSnapshot &snapshot : texts) {
         if (token && token->isCancelled()) return std::nullopt;
         // Joined here, on the worker: a long text arrives as shared chunks.
-        const QString text = snapshot.toString();
-        const std::optional<DocumentStatistics> part = calculator(text, metrics, token);
+        const std::optional<DocumentStatistics> part = calculator(snapshot.view(scratch), metrics, token);
         if (!part) return std::nullopt;
         add(sum.characters, part->characters);
         add(sum.words, part->words);

@@ -28,10 +28,13 @@ public:
     // Picks and starts the next count, or arms the wake-up timer for the earliest deadline.
     void advance();
 
-    // Counts several texts (a selection) as one: each metric is the sum over the texts.
+    // Counts several texts (a selection) as one: each metric is the sum over the texts. A text
+    // in several pieces is joined into scratch first.
     static std::optional<DocumentStatistics> countTexts(const QList<TextSnapshot> &texts, StatisticsMetrics metrics,
                                                         const StatisticsCalculator &calculator,
-                                                        const StatisticsCancellationToken *token);
+                                                        const StatisticsCancellationToken *token, QString &scratch);
+    // How long the worker keeps its join memory once nothing is left to count.
+    static constexpr int scratchReleaseDelayMs = 5000;
 
     bool isCounting() const { return m_active.has_value(); }
     std::size_t pendingCount() const { return m_pending.size(); }
@@ -60,6 +63,10 @@ private:
     std::map<const StatisticsClient *, Request> m_pending;
     std::optional<Active> m_active;
     QTimer m_wakeup;
+    // Join memory of the worker, touched only by jobs on it; kept across a burst of counts and
+    // let go when the scheduler has been idle for a while.
+    std::shared_ptr<QString> m_scratch = std::make_shared<QString>();
+    QTimer m_scratchRelease;
     std::optional<double> m_wakeupDeadline;
     bool m_advanceQueued = false;
     qint64 m_nextOrder = 0;

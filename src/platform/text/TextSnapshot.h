@@ -29,6 +29,9 @@ public:
     TextSnapshot mid(TextRange range) const;
     // One contiguous string: the chunk itself when a single piece covers all of it, else a copy.
     QString toString() const;
+    // The characters as one view: a single piece as it is, several joined into scratch, whose
+    // memory is reused when it is large enough and not shared. Valid while both live unchanged.
+    QStringView view(QString &scratch) const;
 
 private:
     std::vector<Piece> m_pieces;

@@ -181,14 +181,38 @@ TEST(StatisticsScheduler, CountingSeveralTextsSumsEachMetricOrGivesNothing) {
         if (metrics & StatisticsMetric::characters) s.characters = text.size();
         return std::optional<DocumentStatistics>(s);
     };
+    QString scratch;
     const auto lines = StatisticsScheduler::countTexts({TextSnapshot(QStringLiteral("a")), TextSnapshot(QStringLiteral("b"))},
-                                                       StatisticsMetric::lines, calculator, nullptr);
+                                                       StatisticsMetric::lines, calculator, nullptr, scratch);
     ASSERT_TRUE(lines.has_value());
     EXPECT_EQ(lines->lines, 2) << "two selected words on one line show 2 lines";
     EXPECT_FALSE(lines->characters.has_value());
     // The calculator does not provide words: the result lacks a requested metric.
-    EXPECT_FALSE(StatisticsScheduler::countTexts({TextSnapshot(QStringLiteral("a"))}, allStatisticsMetrics, calculator, nullptr));
+    EXPECT_FALSE(StatisticsScheduler::countTexts({TextSnapshot(QStringLiteral("a"))}, allStatisticsMetrics, calculator,
+                                                 nullptr, scratch));
     StatisticsCancellationToken cancelled;
     cancelled.cancel();
-    EXPECT_FALSE(StatisticsScheduler::countTexts({TextSnapshot(QStringLiteral("a"))}, StatisticsMetric::lines, calculator, &cancelled));
+    EXPECT_FALSE(StatisticsScheduler::countTexts({TextSnapshot(QStringLiteral("a"))}, StatisticsMetric::lines, calculator,
+                                                 &cancelled, scratch));
+}
+
+TEST(StatisticsScheduler, TextsInPiecesAreJoinedBeforeCounting) {
+    QStringList seen;
+    const StatisticsCalculator calculator = [&seen](QStringView text, StatisticsMetrics, const StatisticsCancellationToken *) {
+        seen.append(text.toString());
+        DocumentStatistics s;
+        s.characters = text.size();
+        return std::optional<DocumentStatistics>(s);
+    };
+    const QString chunk = QStringLiteral("0123456789");
+    // A long text, then a shorter one joined into the same memory, then a single piece.
+    const TextSnapshot longer({{chunk, 2, 8}, {chunk, 0, 10}, {chunk, 0, 3}});
+    const TextSnapshot shorter({{chunk, 8, 2}, {chunk, 0, 1}});
+    const TextSnapshot single({{chunk, 4, 2}});
+    QString scratch;
+    const auto counted = StatisticsScheduler::countTexts({longer, shorter, single}, StatisticsMetric::characters,
+                                                         calculator, nullptr, scratch);
+    ASSERT_TRUE(counted.has_value());
+    EXPECT_EQ(counted->characters, 21 + 3 + 2);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("234567890123456789012"), QStringLiteral("890"), QStringLiteral("45")}));
 }
