@@ -4,13 +4,13 @@
 //   textview_bench CASE IMPL  runs one case (1mb, 10mb, 100mb, line1mb) with IMPL (ours, plain)
 #include "platform/text/TextStorage.h"
 #include "platform/text/TextView.h"
+#include "support/ProseText.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -22,28 +22,10 @@ namespace {
 
 // ASCII prose in lines of 20 to 100 characters, or one line when `oneLine` is set.
 QByteArray makeText(qsizetype bytes, bool oneLine) {
-    static const char *const words[] = {"note", "text", "quill", "line", "paper", "ink", "margin", "word",
-                                        "a", "the", "of", "written", "quickly", "pasted", "kept", "draft"};
-    QRandomGenerator random(42);
-    QByteArray text;
-    text.reserve(bytes + 128);
-    qsizetype lineLength = 0;
-    qsizetype target = 20 + random.bounded(80);
-    while (text.size() < bytes) {
-        const char *word = words[random.bounded(16)];
-        text.append(word);
-        lineLength += qsizetype(strlen(word));
-        if (!oneLine && lineLength >= target) {
-            text.append('\n');
-            lineLength = 0;
-            target = 20 + random.bounded(80);
-        } else {
-            text.append(' ');
-            ++lineLength;
-        }
-    }
-    text.truncate(bytes);
-    return text;
+    return benchtext::makeProse(bytes,
+                                {"note", "text", "quill", "line", "paper", "ink", "margin", "word", "a", "the", "of",
+                                 "written", "quickly", "pasted", "kept", "draft"},
+                                42, oneLine);
 }
 
 qint64 residentKilobytes() {

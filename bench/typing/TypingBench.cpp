@@ -18,12 +18,12 @@
 #include "preferences/AppearancePreferences.h"
 #include "preferences/DocumentStatisticsPreferences.h"
 #include "preferences/EditorFontPreferences.h"
+#include "support/ProseText.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMetaEnum>
-#include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -84,32 +84,12 @@ private:
 };
 
 // English-like prose with some accented words, in lines of 20 to 100 characters.
-QByteArray makeProse(qsizetype bytes) {
-    static const char *const words[] = {"note", "text", "quill", "line", "paper", "ink", "margin", "word", "a",
-                                        "the", "of", "written", "quickly", "pasted", "kept", "draft", "café",
-                                        "naïve", "don't", "3.14", "e-mail"};
-    constexpr int wordCount = int(sizeof(words) / sizeof(words[0]));
-    QRandomGenerator random(7);
-    QByteArray text;
-    text.reserve(bytes + 128);
-    qsizetype lineLength = 0;
-    qsizetype target = 20 + random.bounded(80);
-    while (text.size() < bytes) {
-        const char *word = words[random.bounded(wordCount)];
-        text.append(word);
-        lineLength += qsizetype(strlen(word));
-        if (lineLength >= target) {
-            text.append('\n');
-            lineLength = 0;
-            target = 20 + random.bounded(80);
-        } else {
-            text.append(' ');
-            ++lineLength;
-        }
-    }
-    while (text.size() > bytes && (text.at(text.size() - 1) & 0xC0) == 0x80) text.chop(1);
-    if (text.size() > bytes) text.truncate(bytes);
-    return text;
+QByteArray makeText(qsizetype bytes) {
+    return benchtext::makeProse(bytes,
+                                {"note", "text", "quill", "line", "paper", "ink", "margin", "word", "a", "the", "of",
+                                 "written", "quickly", "pasted", "kept", "draft", "café", "naïve", "don't", "3.14",
+                                 "e-mail"},
+                                7);
 }
 
 double percentile(std::vector<double> values, double p) {
@@ -156,7 +136,7 @@ int main(int argc, char **argv) {
     Error error;
     QElapsedTimer clock;
     clock.start();
-    if (!document.readFromData(makeProse(megabytes * 1000 * 1000), QString(), &error)) {
+    if (!document.readFromData(makeText(megabytes * 1000 * 1000), QString(), &error)) {
         std::fprintf(stderr, "could not load the text: %s\n", qPrintable(error.localizedDescription));
         return 1;
     }
@@ -201,8 +181,8 @@ int main(int argc, char **argv) {
         if (sample.kind == TimedApplication::Kind::CountStart) firstStartMs = std::max(firstStartMs, sample.milliseconds);
     app.setRecording(false);
     app.samples.clear();
-    std::printf("first count: joining %.1f ms, counting %.1f ms on the worker\n", double(joinNanoseconds) / 1e6,
-                double(countNanoseconds) / 1e6);
+    const double firstJoinMs = double(joinNanoseconds) / 1e6;
+    const double firstCountingMs = double(countNanoseconds) / 1e6;
     joinNanoseconds = 0;
     countNanoseconds = 0;
     calculations = 0;
@@ -259,7 +239,9 @@ int main(int argc, char **argv) {
                 "%.1f ms counting\n",
                 double(joinNanoseconds) / 1e6 / std::max(1, calculations.load()),
                 double(countNanoseconds) / 1e6 / std::max(1, calculations.load()));
-    std::printf("first count start (builds the chunks): %.1f ms\n", firstStartMs);
+    std::printf("first count: start (builds the chunks) %.1f ms on the main thread; joining %.1f ms and counting "
+                "%.1f ms on the worker\n",
+                firstStartMs, firstJoinMs, firstCountingMs);
     std::printf("keystroke events (edit, layout, line tracking, scheduling): median %.3f ms, p99 %.3f ms, max %.3f ms\n",
                 percentile(keys, 0.5), percentile(keys, 0.99), percentile(keys, 1.0));
     std::printf("count starts (snapshot and hand-over): median %.3f ms, max %.3f ms\n", percentile(starts, 0.5),

@@ -41,7 +41,7 @@ EditorStatistics::~EditorStatistics() {
 }
 
 StatisticsMetrics EditorStatistics::shownMetrics() const {
-    return m_preferences.metrics() & allStatisticsMetrics;
+    return m_preferences.metrics();
 }
 
 void EditorStatistics::setActive(bool active) {

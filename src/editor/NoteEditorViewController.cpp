@@ -206,7 +206,7 @@ void NoteEditorViewController::applyViewOptions() {
         m_scrollView->setVerticalRulerView(nullptr); // deletes the ruler
     }
 
-    const bool showsBar = (m_documentStatisticsPreferences.metrics().toInt() & statisticsMetricsMask) != 0;
+    const bool showsBar = m_documentStatisticsPreferences.metrics().toInt() != 0;
     if (showsBar && !m_windowClosed) {
         if (!m_statusView) {
             m_statusView = new DocumentStatisticsStatusView(m_view);

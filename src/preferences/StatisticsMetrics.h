@@ -7,9 +7,9 @@ enum class StatisticsMetric : int { words = 1, characters = 2, lines = 4 };
 Q_DECLARE_FLAGS(StatisticsMetrics, StatisticsMetric)
 Q_DECLARE_OPERATORS_FOR_FLAGS(StatisticsMetrics)
 
-// Only the low three bits mean anything; others are dropped before use.
-constexpr int statisticsMetricsMask = 7;
-
 // Words, characters and lines: every bit that means something.
 inline constexpr StatisticsMetrics allStatisticsMetrics =
     StatisticsMetrics(StatisticsMetric::words) | StatisticsMetric::characters | StatisticsMetric::lines;
+
+// Only these low bits mean anything in the stored value; others are dropped before use.
+constexpr int statisticsMetricsMask = allStatisticsMetrics.toInt();

@@ -39,19 +39,22 @@ TextSnapshot TextSnapshot::mid(TextRange range) const {
 QStringView TextSnapshot::view(QString &scratch) const {
     if (m_pieces.empty()) return {};
     if (m_pieces.size() == 1) return QStringView(m_pieces.front().chunk).sliced(m_pieces.front().offset, m_length);
-    // Memory already touched fills many times faster than fresh pages.
-    // Room to spare, so a text that grew by a few keystrokes still fits.
+    // Memory already touched fills many times faster than fresh pages; room to spare keeps a
+    // text that grew by a few keystrokes fitting.
     if (!scratch.isDetached() || scratch.capacity() < m_length) {
         scratch = QString();
         scratch.reserve(m_length + m_length / 16);
     }
     scratch.resize(m_length);
-    char16_t *out = reinterpret_cast<char16_t *>(scratch.data());
+    copyTo(reinterpret_cast<char16_t *>(scratch.data()));
+    return scratch;
+}
+
+void TextSnapshot::copyTo(char16_t *out) const {
     for (const Piece &piece : m_pieces) {
         std::memcpy(out, piece.chunk.utf16() + piece.offset, piece.length * sizeof(char16_t));
         out += piece.length;
     }
-    return scratch;
 }
 
 QString TextSnapshot::toString() const {
@@ -59,10 +62,6 @@ QString TextSnapshot::toString() const {
     if (m_pieces.size() == 1 && m_pieces.front().offset == 0 && m_pieces.front().length == m_pieces.front().chunk.size())
         return m_pieces.front().chunk;
     QString result(m_length, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(result.data());
-    for (const Piece &piece : m_pieces) {
-        std::memcpy(out, piece.chunk.utf16() + piece.offset, piece.length * sizeof(char16_t));
-        out += piece.length;
-    }
+    copyTo(reinterpret_cast<char16_t *>(result.data()));
     return result;
 }

@@ -34,6 +34,9 @@ public:
     QStringView view(QString &scratch) const;
 
 private:
+    // Writes the characters, in order, to out (room for length() units).
+    void copyTo(char16_t *out) const;
+
     std::vector<Piece> m_pieces;
     qsizetype m_length = 0;
 };

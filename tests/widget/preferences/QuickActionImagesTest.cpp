@@ -1,4 +1,5 @@
 // Quick-action images: drawn icons and symbols, the cache, and the tinted menu images.
+#include "widget/preferences/ImagePixels.h"
 #include "unit/preferences/PrintQt.h"
 #include "preferences/QuickActionIconCache.h"
 #include "preferences/QuickActionImages.h"
@@ -11,14 +12,6 @@
 namespace {
 
 using A = QuickActionIdentifier;
-
-int opaquePixels(const QImage &image) {
-    int count = 0;
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < argb.height(); ++y)
-        for (int x = 0; x < argb.width(); ++x) count += qAlpha(argb.pixel(x, y)) > 128;
-    return count;
-}
 
 TEST(QuickActionImagesTest, everyActionHasATemplateImageOfThePointSize) {
     for (A action : allQuickActions()) {

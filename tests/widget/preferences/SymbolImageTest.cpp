@@ -1,4 +1,5 @@
 // The bundled symbols and the SVG rasteriser, masks included.
+#include "widget/preferences/ImagePixels.h"
 #include "unit/preferences/PrintQt.h"
 #include "preferences/QuickActionIconDocument.h"
 #include "preferences/SvgRasterizer.h"
@@ -11,14 +12,6 @@ namespace {
 int alphaAt(const QImage &image, qreal x, qreal y) {
     const qreal ratio = image.devicePixelRatio();
     return qAlpha(image.convertToFormat(QImage::Format_ARGB32).pixel(int(x * ratio), int(y * ratio)));
-}
-
-int opaquePixels(const QImage &image) {
-    int count = 0;
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < argb.height(); ++y)
-        for (int x = 0; x < argb.width(); ++x) count += qAlpha(argb.pixel(x, y)) > 128;
-    return count;
 }
 
 TEST(SymbolImageTest, everySymbolTheProgramUsesIsBundledAndDraws) {
