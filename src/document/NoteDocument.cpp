@@ -27,7 +27,8 @@ NoteDocument::NoteDocument() : m_textStorage(std::make_unique<NoteTextStorage>()
     if (UndoManager *undo = observedUndoManager()) undo->setLevelsOfUndo(defaultUndoLevels);
     connect(this, &Document::fileUrlChanged, this,
             [this] { NotificationCenter::defaultCenter().post(presentationDidChangeNotification(), this); });
-    // Edits made in the text view (typing, its undo and redo) mark the note edited.
+    // Edits made in the text view (typing, its undo and redo) mark the note edited: through their
+    // undo steps, or by themselves when no step records them.
     connect(m_textStorage.get(), &TextStorage::didProcessEditing, this, [this](const TextEdit &edit) {
         if (m_ownEdits == 0 && edit.changedCharacters()) updateChangeCountAfterEdit();
     });
@@ -116,13 +117,11 @@ void NoteDocument::adjustUndoLevels(bool large) {
 }
 
 void NoteDocument::updateChangeCountAfterEdit() {
+    // An edit that registers its undo (or replays one) is counted with its step, once per step
+    // however many edits it holds; only an edit no step records counts by itself.
     const UndoManager *undo = undoManager();
-    if (undo && undo->isUndoing())
-        updateChangeCount(ChangeKind::Undone);
-    else if (undo && undo->isRedoing())
-        updateChangeCount(ChangeKind::Redone);
-    else
-        updateChangeCount(ChangeKind::Done);
+    if (undo && (undo->isUndoing() || undo->isRedoing() || undo->isUndoRegistrationEnabled())) return;
+    updateChangeCount(ChangeKind::Done);
 }
 
 void NoteDocument::prepareForTextChange(qsizetype replacedLength, qsizetype insertedLength) {

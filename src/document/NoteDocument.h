@@ -75,7 +75,8 @@ public:
                                  const std::function<void()> &breakUndoCoalescing = {});
     // 2 levels when large, 10 otherwise; only while not undoing or redoing with registration on.
     void adjustUndoLevels(bool large);
-    // Done, Undone or Redone, following what the undo manager is doing.
+    // Counts an edit that no undo step records (registration off, no manager); edits that
+    // register or replay undo are counted once per step by the document.
     void updateChangeCountAfterEdit();
 
 private:

@@ -199,6 +199,39 @@ QString DesktopSession::clipboardText() {
     return run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
 }
 
+bool DesktopSession::enableAccessibility() {
+    const QString address = QStringLiteral("unix:path=") + home() + QStringLiteral("/runtime/bus");
+    QProcess *bus = startDaemon(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                               QStringLiteral("--address=") + address});
+    if (!waitUntil([&] { return QFile::exists(home() + QStringLiteral("/runtime/bus")); }, 5000) ||
+        bus->state() != QProcess::Running)
+        return false;
+    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+    m_environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    m_environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("0"));
+    startDaemon(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), {QStringLiteral("--launch-immediately")});
+    int exitCode = -1;
+    // The bus launcher answers once the accessibility bus is up.
+    return waitUntil([&] {
+        run(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                                          QStringLiteral("--dest=org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                          QStringLiteral("org.a11y.Bus.GetAddress")},
+            5000, &exitCode);
+        return exitCode == 0;
+    }, 10000);
+}
+
+QString DesktopSession::accessibility(const QStringList &arguments, int *exitCode) {
+    return run(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral(QUILLET_ACCESSIBILITY_SCRIPT)} + arguments,
+               30000, exitCode);
+}
+
+bool DesktopSession::pressMenuItem(const QStringList &path) {
+    int exitCode = -1;
+    accessibility(QStringList{QStringLiteral("press")} + path, &exitCode);
+    return exitCode == 0;
+}
+
 QString DesktopSession::screenshot(const QString &name) {
     QDir().mkpath(QStringLiteral(QUILLET_SCREENSHOT_DIR));
     const QString path = QStringLiteral(QUILLET_SCREENSHOT_DIR) + QLatin1Char('/') + name + QStringLiteral(".png");

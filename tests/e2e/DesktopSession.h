@@ -48,6 +48,14 @@ public:
     // Saves a screenshot of the whole screen; returns the path.
     QString screenshot(const QString &name);
 
+    // A private session bus with the accessibility bus, for the quillet started after this call;
+    // false when the bus does not come up.
+    bool enableAccessibility();
+    // Runs tests/e2e/accessibility.py with the arguments ("tree", or "press" and a path of names).
+    QString accessibility(const QStringList &arguments, int *exitCode = nullptr);
+    // Presses the menu item at the path of names, e.g. {"Edit", "Remove Duplicate Lines"}.
+    bool pressMenuItem(const QStringList &path);
+
     static void sleepMs(int ms);
     static bool waitUntil(const std::function<bool()> &predicate, int timeoutMs);
 

@@ -61,6 +61,7 @@ TEST(NoteEditing, EditingTheMiddleOfACrLfFileKeepsEveryCrLf) {
 TEST(NoteEditing, RemovingDuplicateLinesThenUndoRestoresTheText) {
     DesktopSession session;
     ASSERT_TRUE(session.isReady());
+    ASSERT_TRUE(session.enableAccessibility());
     const QString path = session.home() + QStringLiteral("/Documents/dupes.txt");
     const QByteArray original = "apple\nbanana\napple\n\nbanana\ncherry\n";
     writeFile(path, original);
@@ -68,13 +69,9 @@ TEST(NoteEditing, RemovingDuplicateLinesThenUndoRestoresTheText) {
     const QString window = session.waitForWindow(QStringLiteral("dupes.txt"));
     ASSERT_FALSE(window.isEmpty());
     session.focusWindow(window);
-    // Edit > Remove Duplicate Lines, through the menu bar as a person would.
-    session.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                                            QStringLiteral("56"), QStringLiteral("8"), QStringLiteral("click"),
-                                            QStringLiteral("1")});
-    DesktopSession::sleepMs(500);
-    for (int i = 0; i < 7; ++i) session.pressKeys(QStringLiteral("Down"));
-    session.pressKeys(QStringLiteral("Return"));
+    // Edit > Remove Duplicate Lines, reached by name as a screen reader user would.
+    ASSERT_TRUE(session.pressMenuItem({QStringLiteral("Edit"), QStringLiteral("Remove Duplicate Lines")}))
+        << session.accessibility({QStringLiteral("tree")}).toStdString();
     DesktopSession::sleepMs(300);
     session.screenshot(QStringLiteral("duplicates-removed"));
     EXPECT_TRUE(savedAs(session, path, "apple\nbanana\n\ncherry\n")) << readFile(path).toStdString();

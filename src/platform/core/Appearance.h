@@ -6,7 +6,7 @@
 
 enum class Appearance { light, dark };
 
-// The colours the desktop frameworks call by role; ours, chosen for each appearance.
+// Colours named by their role (label, secondary label, system green…), chosen for each appearance.
 struct SemanticColors {
     QColor textBackground;
     QColor text;

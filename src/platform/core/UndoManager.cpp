@@ -27,9 +27,11 @@ void UndoManager::registerUndo(const void *target, std::function<void()> action)
         m_implicitGroup = true;
         ensureEventClose();
     }
+    const bool opensStep = m_replay == Replay::None && m_open.actions.empty();
     if (m_replay == Replay::None) std::swap(dropped, m_redoStack); // a new edit ends the redo chain
     m_open.actions.push_back({target, std::move(action)});
     notifyChanged();
+    if (opensStep) Q_EMIT didOpenUndoStep();
 }
 
 void UndoManager::beginUndoGrouping() {
@@ -51,6 +53,11 @@ void UndoManager::endUndoGrouping() {
     }
     m_implicitGroup = false;
     pushClosed(std::exchange(m_open, Group{}));
+}
+
+void UndoManager::breakCoalescing() {
+    ++m_coalescingEpoch;
+    if (m_replay == Replay::None && m_level == 1 && eventGrouped()) endUndoGrouping();
 }
 
 void UndoManager::setGroupsByEvent(bool on) {
@@ -142,6 +149,10 @@ void UndoManager::replay(Stack &from, Replay mode) {
     while (m_level > 0) endUndoGrouping();
     m_replay = Replay::None;
     notifyChanged();
+    if (mode == Replay::Undoing)
+        Q_EMIT didUndo();
+    else
+        Q_EMIT didRedo();
 }
 
 void UndoManager::setActionName(const QString &name) {
@@ -186,6 +197,7 @@ void UndoManager::enableUndoRegistration() {
 }
 
 void UndoManager::removeAllActions() {
+    ++m_coalescingEpoch; // no client may extend a step that is gone
     Stack droppedUndo = std::exchange(m_undoStack, Stack{});
     Stack droppedRedo = std::exchange(m_redoStack, Stack{});
     std::vector<Action> droppedOpen = std::exchange(m_open.actions, {});
@@ -209,7 +221,9 @@ void UndoManager::removeAllActions(const void *target) {
     stripStack(m_redoStack);
     strip(m_open.actions);
     strip(m_replaying);
-    if (!dropped.empty()) notifyChanged();
+    if (dropped.empty()) return;
+    ++m_coalescingEpoch;
+    notifyChanged();
 }
 
 void UndoManager::notifyChanged() {

@@ -15,8 +15,8 @@ class NotificationCenter;
 // Grouping: registrations go into the open group; nested groups merge into their parent, so only
 // the outermost group becomes a step. With no group open, a registration opens one itself and the
 // manager closes it on the next turn of the event loop. While grouping by event is on, any
-// outermost group still open at the end of the turn is closed then, as the platform's manager
-// does. With grouping by event off a registration outside any group is a caller's mistake: it
+// outermost group still open at the end of the turn is closed then, so one input event makes one
+// step. With grouping by event off a registration outside any group is a caller's mistake: it
 // still opens a group closed on the next turn, so the edit stays undoable instead of being lost.
 //
 // Misuse never corrupts the history: ending a group that is not open, enabling registration that
@@ -75,12 +75,25 @@ public:
     // Drops target's actions everywhere; steps left empty disappear.
     void removeAllActions(const void *target);
 
+    // Marks a point the history must be able to return to (a save): the event's open group is
+    // closed, so the next registration opens a new step, and the run of typing a client is
+    // extending ends (see coalescingEpoch()). Groups opened explicitly stay open.
+    void breakCoalescing();
+    // Changes with breakCoalescing() and removeAllActions(); a client extends an earlier step only
+    // while the epoch it recorded with that step is still current.
+    quint64 coalescingEpoch() const { return m_coalescingEpoch; }
+
     // Internal consistency, for tests.
     bool checkInvariants() const;
 
 Q_SIGNALS:
     void willCloseUndoGroup(); // emitted with the notification, same moment
     void changed();            // what canUndo/canRedo or the action names answer may have changed
+    // The first action of a new step was registered (never while undoing or redoing): together
+    // with didUndo() and didRedo() this moves a document's change count once per step.
+    void didOpenUndoStep();
+    void didUndo();
+    void didRedo();
 
 private:
     struct Action {
@@ -112,6 +125,7 @@ private:
     int m_levels = 0;
     int m_disabled = 0;
     int m_closingNotifications = 0;   // will-close deliveries in progress
+    quint64 m_coalescingEpoch = 0;
     Replay m_replay = Replay::None;
     bool m_groupsByEvent = true;
     bool m_implicitGroup = false;     // the open outermost group was opened by a registration

@@ -29,7 +29,7 @@ Document::Document() : m_autosaveTimer(new QTimer(this)) {
 
 Document::~Document() = default;
 
-QString Document::fileType() const { return QStringLiteral("public.plain-text"); }
+QString Document::fileType() const { return QStringLiteral("text/plain"); }
 
 void Document::setFileUrl(const QUrl &url) {
     if (url == m_fileUrl) return;
@@ -125,10 +125,16 @@ bool Document::writeInPlace(Error *error, bool byAutosave) {
     if (!snapshot) return false;
     m_fileSnapshot = *snapshot;
     if (m_watcher) m_watcher->rewatch();
-    m_autosaveTimer->stop();
-    updateChangeCount(ChangeKind::Cleared);
+    didWriteSavedContents();
     Q_EMIT didSave(m_fileUrl, byAutosave);
     return true;
+}
+
+void Document::didWriteSavedContents() {
+    m_autosaveTimer->stop();
+    // Typing after the save starts a new undo step, so undoing it comes back to what was saved.
+    if (m_undoManager) m_undoManager->breakCoalescing();
+    updateChangeCount(ChangeKind::Cleared);
 }
 
 bool Document::saveAs(const QUrl &url, Error *error) {
@@ -138,8 +144,7 @@ bool Document::saveAs(const QUrl &url, Error *error) {
     setFileUrl(url);
     m_fileSnapshot = *snapshot;
     if (m_watcher) m_watcher->rewatch();
-    m_autosaveTimer->stop();
-    updateChangeCount(ChangeKind::Cleared);
+    didWriteSavedContents();
     Q_EMIT didSave(url, false);
     return true;
 }
@@ -233,9 +238,16 @@ void Document::updateChangeCount(ChangeKind kind) {
     const bool wasEdited = isDocumentEdited();
     switch (kind) {
     case ChangeKind::Done:
+        // A new step after undoing past the save discards the way back to the saved contents.
+        if (m_changeCount < 0) m_savedStateLost = true;
+        ++m_changeCount;
+        break;
     case ChangeKind::Redone: ++m_changeCount; break;
     case ChangeKind::Undone: --m_changeCount; break;
-    case ChangeKind::Cleared: m_changeCount = 0; break;
+    case ChangeKind::Cleared:
+        m_changeCount = 0;
+        m_savedStateLost = false;
+        break;
     }
     if (wasEdited != isDocumentEdited()) Q_EMIT editedChanged(isDocumentEdited());
     Q_EMIT changeCountChanged();
@@ -243,7 +255,12 @@ void Document::updateChangeCount(ChangeKind kind) {
 }
 
 void Document::setHasUndoManager(bool hasUndoManager) {
-    if (hasUndoManager && !m_undoManager) m_undoManager = new UndoManager(nullptr, this);
+    if (hasUndoManager && !m_undoManager) {
+        m_undoManager = new UndoManager(nullptr, this);
+        connect(m_undoManager, &UndoManager::didOpenUndoStep, this, [this] { updateChangeCount(ChangeKind::Done); });
+        connect(m_undoManager, &UndoManager::didUndo, this, [this] { updateChangeCount(ChangeKind::Undone); });
+        connect(m_undoManager, &UndoManager::didRedo, this, [this] { updateChangeCount(ChangeKind::Redone); });
+    }
     if (!hasUndoManager && m_undoManager) {
         delete m_undoManager;
         m_undoManager = nullptr;

@@ -31,7 +31,7 @@ public:
     virtual bool readFromData(const QByteArray &data, const QString &typeName, Error *error) = 0;
     // The bytes to write, or nullopt with *error set.
     virtual std::optional<QByteArray> dataOfType(const QString &typeName, Error *error) const = 0;
-    // Type name used for new files ("public.plain-text").
+    // MIME type of the contents ("text/plain").
     virtual QString fileType() const;
 
     QUrl fileUrl() const { return m_fileUrl; }
@@ -81,11 +81,15 @@ public:
     virtual void prepareSavePanel(QFileDialog &panel);
 
     // --- Edited state. ---
+    // The count moves once per undo step (done, undone, redone: the document's undo manager
+    // reports them) and once per edit that no step records. Zero means the contents are the saved
+    // ones, unless a new step was made while undone past the save: then the saved state can no
+    // longer be reached and the document stays edited until the next save.
     enum class ChangeKind { Done, Undone, Redone, Cleared };
     void updateChangeCount(ChangeKind kind);
-    virtual bool isDocumentEdited() const { return m_changeCount != 0; }
+    virtual bool isDocumentEdited() const { return m_changeCount != 0 || m_savedStateLost; }
 
-    // --- Undo: one manager per document when enabled. ---
+    // --- Undo: one manager per document when enabled; its steps move the change count. ---
     void setHasUndoManager(bool hasUndoManager);
     UndoManager *undoManager() const { return m_undoManager; }
 
@@ -120,12 +124,14 @@ Q_SIGNALS:
 private:
     QWidget *dialogParent() const;
     bool writeInPlace(Error *error, bool byAutosave);
+    void didWriteSavedContents();
     void fileChangedOnDiskNotification();
     void scheduleAutosave();
 
     QUrl m_fileUrl;
     QString m_untitledName;
     int m_changeCount = 0;
+    bool m_savedStateLost = false;
     UndoManager *m_undoManager = nullptr;
     FileSnapshot m_fileSnapshot;
     DocumentFileWatcher *m_watcher = nullptr;

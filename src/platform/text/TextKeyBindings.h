@@ -48,9 +48,8 @@ struct TextKeyBinding {
     bool extend = false;
 };
 
-// The platform's standard keys (QKeySequence::StandardKey) first, then Alt+arrows for word and
-// paragraph moves as on the desktop this program came from, and the find keys Ctrl+F, Ctrl+G,
-// Ctrl+Shift+G and Ctrl+E.
+// Qt's standard keys (QKeySequence::StandardKey) first, then Alt+arrows as a second way to move
+// by word and paragraph, and the find keys Ctrl+F, Ctrl+G, Ctrl+Shift+G and Ctrl+E.
 namespace TextKeyBindings {
 TextKeyBinding bindingForKey(const QKeyEvent *event);
 }

@@ -141,7 +141,8 @@ bool TextStorage::replaceCharacters(TextRange range, const AttributedString &tex
     }
     beginEditing();
     const auto end = qScopeGuard([this] { endEditing(); });
-    replace(range, text.text, &text.text);
+    // Refused (from inside a pre-edit hook): the old characters keep their attributes too.
+    if (!replace(range, text.text, &text.text)) return false;
     for (const AttributeRun &run : text.runs)
         setAttributes({range.location + run.range.location, run.range.length}, run.attributes);
     return true;

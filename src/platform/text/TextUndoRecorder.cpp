@@ -55,10 +55,14 @@ QString TextUndoRecorder::typingActionName() {
     return QCoreApplication::translate("TextView", "Typing");
 }
 
+bool TextUndoRecorder::isCoalescing(const UndoManager *manager) const {
+    return m_run && manager && m_run->manager == manager && m_run->epoch == manager->coalescingEpoch();
+}
+
 void TextUndoRecorder::recordTyping(UndoManager *manager, TextStorage *storage, TextView *view, TextRange before,
                                    const AttributedString &oldText, qsizetype insertedLength) {
     if (!manager) return;
-    if (m_run && m_run->manager == manager) {
+    if (isCoalescing(manager)) {
         Run &run = *m_run;
         if (before.length == 0 && before.location == run.affected.end()) {
             run.affected.length += insertedLength;
@@ -84,6 +88,7 @@ void TextUndoRecorder::recordTyping(UndoManager *manager, TextStorage *storage, 
     run->affected = {before.location, insertedLength};
     run->replaced = oldText;
     run->manager = manager;
+    run->epoch = manager->coalescingEpoch();
     m_run = run;
     const QPointer<TextStorage> weakStorage(storage);
     const QPointer<TextView> weakView(view);

@@ -12,8 +12,8 @@ class UndoManager;
 
 // A typing run is one registered action over a shared record that later keystrokes extend: the
 // characters now at `affected` replaced `replaced`. Typing on at the run's end, deleting back
-// into or before it, and deleting forward from its end all join it. Anything else, and
-// breakCoalescing(), starts the next keystroke on a new run. Undo replays through the storage,
+// into or before it, and deleting forward from its end all join it. Anything else,
+// breakCoalescing(), and the manager's own break (a save) start the next keystroke on a new run. Undo replays through the storage,
 // so it works while the view is gone; it then selects what it restored in the view, if any.
 class TextUndoRecorder {
 public:
@@ -23,7 +23,8 @@ public:
     void recordChange(UndoManager *manager, TextStorage *storage, TextView *view, TextRange before,
                       const AttributedString &oldText, qsizetype insertedLength, const QString &actionName);
     void breakCoalescing() { m_run.reset(); }
-    bool isCoalescing() const { return m_run != nullptr; }
+    // Whether the next keystroke recorded on manager would join the current run.
+    bool isCoalescing(const UndoManager *manager) const;
 
     static QString typingActionName();
 
@@ -32,6 +33,7 @@ private:
         TextRange affected;
         AttributedString replaced;
         UndoManager *manager = nullptr;
+        quint64 epoch = 0;
     };
     std::shared_ptr<Run> m_run;
 };

@@ -427,8 +427,24 @@ void TextView::storageEdited(const TextEdit &edit) {
     viewport()->update();
     if (m_ruler) m_ruler->update();
     Q_EMIT visibleRectChanged();
-    if (QAccessible::isActive() && edit.changedCharacters()) {
-        QAccessibleEvent event(this, QAccessible::TextUpdated);
+    if (QAccessible::isActive() && edit.changedCharacters()) announceTextChange(edit);
+}
+
+// Tells assistive technology what changed. The removed characters are gone by now: their count
+// is exact, their text is spaces, as Qt's own editors report it.
+void TextView::announceTextChange(const TextEdit &edit) {
+    const int position = int(std::min<qsizetype>(edit.range.location, INT_MAX));
+    const qsizetype removed = edit.range.length - edit.changeInLength;
+    const QString inserted = m_storage ? m_storage->substring(edit.range) : QString();
+    const QString old(std::min<qsizetype>(removed, INT_MAX / 2), u' ');
+    if (removed == 0) {
+        QAccessibleTextInsertEvent event(this, position, inserted);
+        QAccessible::updateAccessibility(&event);
+    } else if (inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent event(this, position, old);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(this, position, old, inserted);
         QAccessible::updateAccessibility(&event);
     }
 }
@@ -444,8 +460,9 @@ void TextView::copy() {
 void TextView::cut() {
     const TextRange selection = selectedRange();
     if (selection.isEmpty() || !m_editable) return;
-    copy();
-    userEdit(selection, QString(), false, tr("Cut"));
+    // The clipboard changes only when the text really leaves: the delegate may refuse the edit.
+    const QString text = selectedText();
+    if (userEdit(selection, QString(), false, tr("Cut"))) QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
 }
 
 void TextView::paste() {

@@ -29,7 +29,8 @@ class UndoManager;
 // The selection is one range (reported as a list of one). Edits the user makes ask the delegate
 // first, go to the storage as one replacement each, and register undo on undoManager() (the
 // view's own one unless another is set); typing coalesces into one step until
-// breakUndoCoalescing(), a selection change by the user, undo/redo, or an edit from elsewhere.
+// breakUndoCoalescing(), a selection change by the user, undo/redo, an edit from elsewhere, or
+// the undo manager's own break (a save).
 // Line endings in the text are never rewritten; Return inserts LF.
 class TextView : public QAbstractScrollArea {
     Q_OBJECT
@@ -101,7 +102,7 @@ public:
     // Replaces a range with a string as one undoable edit with the given action name.
     bool replaceCharacters(TextRange range, const QString &text, const QString &actionName);
     void breakUndoCoalescing();
-    bool isCoalescingUndo() const { return m_undo.isCoalescing(); }
+    bool isCoalescingUndo() const { return m_undo.isCoalescing(undoManager()); }
     bool hasMarkedText() const;
 
     // --- find
@@ -168,6 +169,7 @@ private:
     bool userEdit(TextRange range, const QString &text, bool typing, const QString &actionName);
     void setSelection(qsizetype anchor, qsizetype caret, bool byUser);
     void storageEdited(const TextEdit &edit);
+    void announceTextChange(const TextEdit &edit);
     void layoutInvalidated();
     void relayoutVisible();
     void updateScrollRange();

@@ -141,3 +141,33 @@ TEST(TextStorageEditingTest, PreEditHookSeesTheOldTextBeforeEveryReplacement) {
 }
 
 } // namespace
+
+namespace {
+
+// Tries an attributed replacement from inside the pre-edit hook, where editing is refused.
+class NestedAttributedEditStorage : public TextStorage {
+public:
+    bool nestedResult = true;
+
+protected:
+    void willReplaceCharacters(TextRange, QStringView) override {
+        if (length() == 0) return;
+        AttributedString red;
+        red.text = u"Z"_s;
+        red.runs = {{{0, 1}, kRed}};
+        nestedResult = replaceCharacters({0, 1}, red);
+    }
+};
+
+TEST(TextStorageEditingTest, RefusedAttributedReplacementReportsFailureAndChangesNothing) {
+    NestedAttributedEditStorage storage;
+    storage.replaceCharacters({0, 0}, u"abc"_s);
+    storage.setAttributes({0, 3}, kMono);
+    storage.replaceCharacters({3, 0}, u"d"_s);
+    EXPECT_FALSE(storage.nestedResult);
+    EXPECT_EQ(storage.string(), u"abcd"_s);
+    EXPECT_EQ(storage.attributesAt(0), kMono) << "the old character keeps its attributes";
+    EXPECT_TRUE(storage.check().isEmpty()) << storage.check().toStdString();
+}
+
+} // namespace

@@ -25,11 +25,12 @@ inline void PrintTo(const QString &text, std::ostream *out) {
 }
 
 class EditorFixture : public ::testing::Test {
-protected:
+public:
     static StatisticsMetrics allMetrics() {
         return StatisticsMetric::words | StatisticsMetric::characters | StatisticsMetric::lines;
     }
 
+protected:
     static void SetUpTestSuite() { Localization::install(QLocale(QLocale::English)); }
 
     void SetUp() override {

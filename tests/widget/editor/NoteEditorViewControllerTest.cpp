@@ -6,13 +6,23 @@
 #include "editor/NoteLineNumberRuler.h"
 #include "platform/core/ThemeWatcher.h"
 #include "platform/core/UndoManager.h"
+#include "editor/StatisticsCounter.h"
+#include "editor/StatisticsStatusText.h"
 #include "platform/text/TextScrollView.h"
+#include "support/TextViewChecks.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
 
 namespace {
+
+// The bar's text for the whole of `text`, counted directly (the bar must show the final counts,
+// not a stale or partial one).
+QString statusFor(const QString &text, bool selection = false) {
+    const std::optional<DocumentStatistics> counts = countStatistics(text, EditorFixture::allMetrics());
+    return counts ? StatisticsStatusText::format(*counts, selection) : QString();
+}
 
 class FakeMenuProvider final : public QObject, public NoteEditorQuickActionMenuProvider {
 public:
@@ -286,21 +296,29 @@ TEST_F(NoteEditorViewControllerTest, BadTextIsShownCountedAndEditedWithoutTroubl
     text += QStringLiteral("\u2028\u202E\u0301\uFEFF\U0001F600\r\n");
     text += QString(300000, u'w'); // one long line
     load(text);
-    EXPECT_FALSE(statusText().isEmpty());
-    view->grab();
+    EXPECT_EQ(statusText(), statusFor(text));
+    testsupport::expectTextShown(textView());
     textView().setSelectedRange({0, 0});
     QTest::keyClicks(&textView(), QStringLiteral("typed"));
     QTest::keyClick(&textView(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(&textView(), Qt::Key_Backspace);
     QTest::keyClick(&textView(), Qt::Key_Return);
+    settle(); // the next turn of the event loop: the deletion below is an undo step of its own
     textView().selectAll();
     QTest::keyClick(&textView(), Qt::Key_Delete);
     settle();
-    view->grab();
+    testsupport::expectTextShown(textView());
     EXPECT_EQ(storage().length(), 0);
     EXPECT_EQ(statusText(), QStringLiteral("0 characters · 0 words · 0 lines"));
     textView().undo();
     settle();
-    EXPECT_GT(storage().length(), 300000);
-    view->grab();
+    // Undo brings back exactly the text before the deletion: typed at the start, the last
+    // character gone, a line feed in its place.
+    QString restored = QStringLiteral("typed") + text;
+    restored.chop(1);
+    restored += u'\n';
+    EXPECT_EQ(storage().string(), restored);
+    EXPECT_EQ(textView().selectedRange(), (TextRange{0, restored.size()})) << "undo selects what it restored";
+    EXPECT_EQ(statusText(), statusFor(restored, true));
+    testsupport::expectTextShown(textView());
 }

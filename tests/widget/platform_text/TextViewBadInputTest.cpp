@@ -2,6 +2,7 @@
 #include "platform/text/TextLayoutManager.h"
 
 #include "TextViewFixture.h"
+#include "support/TextViewChecks.h"
 
 #include <QMimeData>
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ TEST(TextViewBadInput, ControlCharactersAreShownAndEditedLikeOthers) {
     const QString text = QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b\x01\x1b") + QChar(u'\x7f') +
                          QStringLiteral("\u2028c\f");
     ViewFixture f(text);
-    EXPECT_FALSE(f.view.grab().isNull());
+    testsupport::expectTextShown(f.view);
     EXPECT_EQ(f.storage.lineCount(), 1) << "only CR and LF break lines";
     f.view.setSelectedRange({1, 0});
     f.key(Qt::Key_Right);
@@ -30,7 +31,7 @@ TEST(TextViewBadInput, LoneSurrogatesInTheTextAreStepsOfTheirOwn) {
     text[1] = QChar(char16_t(0xD800));
     text[3] = QChar(char16_t(0xDC00));
     ViewFixture f(text);
-    EXPECT_FALSE(f.view.grab().isNull());
+    testsupport::expectTextShown(f.view);
     f.view.setSelectedRange({0, 0});
     for (qsizetype expected = 1; expected <= 5; ++expected) {
         f.key(Qt::Key_Right);
@@ -63,7 +64,7 @@ TEST(TextViewBadInput, ATenMegabyteLineIsShownAndEdited) {
     QString line(10 * 1000 * 1000, u'a');
     for (qsizetype i = 50; i < line.size(); i += 61) line[i] = u' ';
     ViewFixture f(line, QSize(500, 300));
-    EXPECT_FALSE(f.view.grab().isNull());
+    testsupport::expectTextShown(f.view);
     f.view.setSelectedRange({5000000, 0});
     f.view.scrollRangeToVisible({5000000, 0});
     f.type(QStringLiteral("XYZ"));
@@ -72,8 +73,8 @@ TEST(TextViewBadInput, ATenMegabyteLineIsShownAndEdited) {
     f.key(Qt::Key_End, Qt::ControlModifier);
     f.key(Qt::Key_Backspace);
     EXPECT_EQ(f.storage.length(), 10 * 1000 * 1000 + 2);
-    EXPECT_FALSE(f.view.grab().isNull());
-    EXPECT_EQ(f.view.layoutManager()->check(), QString());
+    testsupport::expectTextShown(f.view);
+    testsupport::expectCaretVisible(f.view);
     f.nextEvent();
     f.view.undo();
     EXPECT_EQ(f.storage.length(), 10 * 1000 * 1000);

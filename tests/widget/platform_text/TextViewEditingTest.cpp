@@ -252,7 +252,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TextView, CutAsksBeforeRemovingAndCopiesOnlyWhenAllowed) {
     ViewFixture f(QStringLiteral("a\r\nb"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("copied elsewhere"));
     f.view.setSelectedRange({0, 4});
+    f.delegate.allow = false;
+    f.view.cut();
+    EXPECT_EQ(f.delegate.ranges.size(), 1) << "asked once";
+    EXPECT_EQ(f.text(), QStringLiteral("a\r\nb")) << "refused: nothing removed";
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("copied elsewhere")) << "refused: clipboard untouched";
+    EXPECT_FALSE(f.undo().canUndo());
+
+    f.delegate.allow = true;
     f.view.cut();
     EXPECT_EQ(f.text(), QString());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\r\nb"));

@@ -2,6 +2,7 @@
 #include "platform/core/NotificationCenter.h"
 
 #include "TextViewFixture.h"
+#include "support/TextViewChecks.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -35,7 +36,7 @@ TEST(TextViewInputMethod, PreeditIsShownButNotStoredThenCommittedAsOneEdit) {
     EXPECT_EQ(f.edits, 0);
     EXPECT_TRUE(f.delegate.ranges.isEmpty());
     EXPECT_GT(f.view.caretRectInView(1).x(), caretBefore);
-    EXPECT_FALSE(f.view.grab().isNull());
+    testsupport::expectTextShown(f.view);
 
     sendCommit(f.view, QStringLiteral("\u4F60"));
     EXPECT_FALSE(f.view.hasMarkedText());
