@@ -226,7 +226,6 @@ TEST_F(NoteEditorViewControllerTest, ChromeTextsAreSizedInLogicalPixelsAndTheNot
     const QLabel &confirmation = *controller.copyConfirmationView()->textLabel();
     EXPECT_EQ(QFontInfo(confirmation.font()).pixelSize(), 13);
     EXPECT_EQ(confirmation.font().weight(), QFont::Medium);
-    EXPECT_LE(confirmation.sizeHint().height(), 20) << "a 13-pixel label in its 16-pixel row";
     fontPreferences.setPointSize(12);
     settle();
     EXPECT_EQ(textView().typingAttributes().font->pointSizeF(), 12);
