@@ -27,7 +27,8 @@ public:
     // What the text view does with a key press.
     using KeyBinder = std::function<TextKeyBinding(const QKeyEvent &)>;
 
-    // The rows in table order, built once on first use.
+    // The rows in table order, built once on first use. The native table reads the platform
+    // theme's key bindings: ask only once the application object exists.
     static const QList<ReservedShortcut> &table(ShortcutDisplayStyle style);
     // The native table over another key binder than the text view's own (for tests).
     static QList<ReservedShortcut> nativeTable(const KeyBinder &binder);
