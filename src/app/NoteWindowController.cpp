@@ -58,21 +58,21 @@ void NoteWindowController::copyEntireNote() {
 }
 
 void NoteWindowController::removeLines(LineCleanupKind kind) {
+    const bool empty = kind == LineCleanupKind::emptyLines;
+    const QString removedMessage = empty ? tr("Empty lines were removed") : tr("Duplicate lines were removed");
+    const QString nothingMessage = empty ? tr("No empty lines to remove") : tr("No duplicate lines to remove");
     if (!m_document) return;
     const QList<TextRange> selection = m_editor->currentSelectedRanges();
     const QPointF origin = m_editor->currentScrollOrigin();
     const QList<TextRange> removed =
         m_document->removeLines(kind, selection, [this] { m_editor->breakUndoCoalescing(); });
-    const SemanticColors colors = SemanticColors::forAppearance(Appearance::light);
-    if (removed.isEmpty()) {
-        m_editor->showConfirmation(kind == LineCleanupKind::emptyLines ? tr("No Empty Lines") : tr("No Duplicate Lines"),
-                                   QStringLiteral("checkmark.circle.fill"), colors.secondaryLabel, tr("Nothing removed"));
-        return;
-    }
-    m_editor->restoreSelectionAfterRemoval(selection, removed, origin);
-    const QString message = kind == LineCleanupKind::emptyLines ? tr("Removed %n Empty Line(s)", nullptr, static_cast<int>(removed.size()))
-                                                                : tr("Removed %n Duplicate Line(s)", nullptr, static_cast<int>(removed.size()));
-    m_editor->showConfirmation(message, QStringLiteral("checkmark.circle.fill"), colors.systemGreen, tr("Removed"));
+    if (!removed.isEmpty()) m_editor->restoreSelectionAfterRemoval(selection, removed, origin);
+    const QString message = removed.isEmpty() ? nothingMessage : removedMessage;
+    // The same green check either way, in the shade of the appearance the note is shown in.
+    const QWidget *text = m_editor->textView();
+    const Appearance appearance = text ? AppearancePalette::appearanceOf(text->palette()) : Appearance::light;
+    m_editor->showConfirmation(message, QStringLiteral("checkmark.circle.fill"),
+                               SemanticColors::forAppearance(appearance).systemGreen, message);
 }
 
 void NoteWindowController::buildMenus() {

@@ -2,7 +2,7 @@
 #include "editor/CopyConfirmationView.h"
 
 #include "platform/core/Appearance.h"
-#include "preferences/EditorFontResolver.h"
+#include "preferences/ChromeFont.h"
 #include "preferences/SymbolImage.h"
 
 #include <QEvent>
@@ -27,9 +27,7 @@ CopyConfirmationView::CopyConfirmationView(QWidget *parent)
     layout->setAlignment(Qt::AlignVCenter);
     m_icon->setFixedSize(iconSize, iconSize);
     m_icon->setAlignment(Qt::AlignCenter);
-    QFont font = EditorFontResolver::systemFont(13);
-    font.setWeight(QFont::Medium);
-    m_label->setFont(font);
+    m_label->setFont(ChromeFont::system(labelSize, QFont::Medium));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     layout->addWidget(m_icon, 0, Qt::AlignVCenter);

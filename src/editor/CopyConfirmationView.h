@@ -26,6 +26,7 @@ public:
     static constexpr int cornerRadius = 9;
     static constexpr int topOffset = 14;
     static constexpr int iconSize = 16;
+    static constexpr int labelSize = 13; // pixels
 
     explicit CopyConfirmationView(QWidget *parent);
     ~CopyConfirmationView() override;

@@ -1,9 +1,9 @@
-// DocumentStatisticsStatusView: a 24-point bar with a hairline border and a centred label.
+// DocumentStatisticsStatusView: a 24-pixel bar with a hairline border and a centred label.
 #include "editor/DocumentStatisticsStatusView.h"
 
 #include "editor/StatisticsStatusText.h"
 #include "platform/core/Appearance.h"
-#include "preferences/EditorFontResolver.h"
+#include "preferences/ChromeFont.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -19,7 +19,7 @@ DocumentStatisticsStatusView::DocumentStatisticsStatusView(QWidget *parent)
     layout->setContentsMargins(labelInset, 0, labelInset, 0);
     layout->setSpacing(0);
     m_label->setAlignment(Qt::AlignCenter);
-    m_label->setFont(EditorFontResolver::systemFont(labelPointSize));
+    m_label->setFont(ChromeFont::system(labelSize));
     m_label->setTextFormat(Qt::PlainText);
     layout->addWidget(m_label);
     applyColors();
@@ -56,7 +56,7 @@ void DocumentStatisticsStatusView::paintEvent(QPaintEvent *) {
     const SemanticColors colors = SemanticColors::forAppearance(AppearancePalette::appearanceOf(palette()));
     QPainter painter(this);
     painter.fillRect(rect(), colors.textBackground);
-    // A half-point border all round, as a layer border would draw it.
+    // A half-pixel border all round, drawn inside the bar so that it is never clipped.
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(colors.separator, 0.5));
     painter.drawRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25));

@@ -13,7 +13,7 @@ class DocumentStatisticsStatusView final : public QWidget {
 public:
     static constexpr int barHeight = 24;
     static constexpr int labelInset = 12;
-    static constexpr qreal labelPointSize = 11;
+    static constexpr int labelSize = 11; // pixels
 
     explicit DocumentStatisticsStatusView(QWidget *parent = nullptr);
 

@@ -6,7 +6,7 @@
 #include "platform/core/MainQueue.h"
 #include "platform/text/TextLayoutManager.h"
 #include "platform/text/TextView.h"
-#include "preferences/EditorFontResolver.h"
+#include "preferences/ChromeFont.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -36,7 +36,7 @@ NoteLineNumberRuler::~NoteLineNumberRuler() {
 
 QFont NoteLineNumberRuler::labelFont() {
     // Common desktop fonts draw digits at one width, so the column does not wobble.
-    return EditorFontResolver::systemFont(labelPointSize);
+    return ChromeFont::system(labelSize);
 }
 
 qreal NoteLineNumberRuler::thicknessForDigits(int digits) {

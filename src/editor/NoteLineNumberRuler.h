@@ -21,7 +21,7 @@ class NoteLineNumberRuler final : public RulerView {
 public:
     static constexpr qreal minimumThickness = 28;
     static constexpr qreal widthMargin = 14;
-    static constexpr qreal labelPointSize = 10;
+    static constexpr int labelSize = 10; // pixels
 
     // The text view must be the scroll view's; the storage must outlive the ruler.
     NoteLineNumberRuler(TextScrollView *scrollView, TextView *textView, NoteTextStorage &storage);

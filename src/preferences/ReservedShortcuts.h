@@ -1,9 +1,12 @@
-// Shortcuts that belong to standard commands of the application and the system.
+// Shortcuts that belong to standard commands of the application, the desktop and the text view.
 #pragma once
 
+#include "platform/text/TextKeyBindings.h"
 #include "preferences/QuickActionIdentifier.h"
 #include "preferences/QuickActionShortcut.h"
+#include "preferences/ShortcutDisplay.h"
 
+#include <functional>
 #include <optional>
 
 struct ReservedShortcut {
@@ -12,8 +15,21 @@ struct ReservedShortcut {
     std::optional<QuickActionIdentifier> allowedAction; // the one quick action that may use it anyway
 };
 
+// Two tables, chosen with the display style so that the messages name keys the user can see:
+// - symbolic: the standard command table, its screenshot rows included, as the symbolic key
+//   texts have always been described and tested;
+// - native (Linux): the application commands of that table, the desktop's screen recording
+//   (Ctrl+Alt+Shift+R), and every Ctrl key the note's text view acts on, named after what it
+//   does there ("Delete Forward" for Ctrl+D on X11). The text view's keys follow the desktop's
+//   keyboard scheme, so they are read from its key bindings rather than listed here.
 class ReservedShortcuts {
 public:
-    // The rows in table order, built once on first use.
-    static const QList<ReservedShortcut> &all();
+    // What the text view does with a key press.
+    using KeyBinder = std::function<TextKeyBinding(const QKeyEvent &)>;
+
+    // The rows in table order, built once on first use. The native table reads the platform
+    // theme's key bindings: ask only once the application object exists.
+    static const QList<ReservedShortcut> &table(ShortcutDisplayStyle style);
+    // The native table over another key binder than the text view's own (for tests).
+    static QList<ReservedShortcut> nativeTable(const KeyBinder &binder);
 };

@@ -37,11 +37,7 @@ QString nativeString(const QuickActionShortcut &shortcut) {
 } // namespace
 
 ShortcutDisplayStyle ShortcutDisplay::platformStyle() {
-#ifdef Q_OS_MACOS
-    return ShortcutDisplayStyle::symbolic;
-#else
     return ShortcutDisplayStyle::native;
-#endif
 }
 
 QString ShortcutDisplay::displayString(const QuickActionShortcut &shortcut, ShortcutDisplayStyle style) {

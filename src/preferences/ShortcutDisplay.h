@@ -12,7 +12,8 @@ enum class ShortcutDisplayStyle {
 
 class ShortcutDisplay {
 public:
-    // symbolic on macOS, native elsewhere: what the user interface shows.
+    // What the user interface shows: the native text, as every other Linux application writes
+    // its shortcuts. The symbolic form is there for whoever asks for it by name.
     static ShortcutDisplayStyle platformStyle();
     static QString displayString(const QuickActionShortcut &shortcut, ShortcutDisplayStyle style = platformStyle());
 };

@@ -16,7 +16,7 @@ std::optional<QString> ShortcutValidator::validationMessage(const QuickActionSho
             return tr("This shortcut is already assigned to ") + QuickActionPresentation::shortTitle(other) + tr(".");
     }
 
-    for (const ReservedShortcut &row : ReservedShortcuts::all()) {
+    for (const ReservedShortcut &row : ReservedShortcuts::table(style)) {
         if (row.shortcut == shortcut && row.allowedAction != action)
             return tr("This shortcut is reserved for ") + row.name + tr(".");
     }

@@ -6,6 +6,7 @@
 #include "unit/preferences/NotificationSpy.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -77,34 +78,85 @@ TEST(EditorFontPreferencesTest, familyReadsExactRawValuesAndPostsOnChange) {
     EXPECT_EQ(defaults.stringValue(QStringLiteral("editorFontFamily")), QStringLiteral("comicSans"));
 }
 
+// Fonts "installed" for a test, so that the rules do not depend on the machine's fonts.
+EditorFontResolver::InstalledFamily installedOnly(QStringList families) {
+    return [families](const QString &family) { return families.contains(family, Qt::CaseInsensitive); };
+}
+
 TEST(EditorFontPreferencesTest, missingFamilyGivesTheSystemFontAtTheChosenSize) {
-    // The machines this runs on carry no Microsoft or Apple fonts.
-    ASSERT_FALSE(QFontDatabase::hasFamily(QStringLiteral("Comic Sans MS")));
-    const QFont font = EditorFontResolver::font(EditorFontFamily::comicSans, 17);
     const QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const QFont font = EditorFontResolver::font(EditorFontFamily::comicSans, 17, installedOnly({QStringLiteral("DejaVu Sans")}));
     EXPECT_EQ(font.family(), system.family());
     EXPECT_DOUBLE_EQ(font.pointSizeF(), 17.0);
 
+    // The store asks the resolver with the machine's own fonts.
     UserDefaults defaults;
     EditorFontPreferences preferences(defaults);
     preferences.setFamily(EditorFontFamily::comicSans);
     preferences.setPointSize(20);
-    EXPECT_EQ(preferences.font().family(), system.family());
+    EXPECT_EQ(preferences.font(), EditorFontResolver::font(EditorFontFamily::comicSans, 20));
     EXPECT_DOUBLE_EQ(preferences.font().pointSizeF(), 20.0);
 }
 
-TEST(EditorFontPreferencesTest, installedFamilyIsUsedByName) {
-    // Every family maps to its name; system requests none.
-    EXPECT_EQ(EditorFontResolver::familyName(EditorFontFamily::system), std::nullopt);
-    EXPECT_EQ(EditorFontResolver::familyName(EditorFontFamily::comicSans), QStringLiteral("Comic Sans MS"));
-    EXPECT_EQ(EditorFontResolver::familyName(EditorFontFamily::timesNewRoman), QStringLiteral("Times New Roman"));
-    EXPECT_EQ(EditorFontResolver::familyName(EditorFontFamily::helveticaNeue), QStringLiteral("Helvetica Neue"));
-    for (EditorFontFamily family : allCases<EditorFontFamily>()) {
+TEST(EditorFontPreferencesTest, eachFamilyResolvesToItsClosestInstalledMatch) {
+    using F = EditorFontFamily;
+    const QStringList debian{QStringLiteral("DejaVu Sans"),     QStringLiteral("DejaVu Sans Mono"),
+                             QStringLiteral("DejaVu Serif"),    QStringLiteral("Liberation Sans"),
+                             QStringLiteral("Liberation Serif"), QStringLiteral("Liberation Mono"),
+                             QStringLiteral("Nimbus Sans"),     QStringLiteral("Noto Sans"),
+                             QStringLiteral("Noto Serif")};
+    const struct {
+        F family;
+        QStringList installed;
+        const char *expected; // nullptr: the system font
+    } cases[] = {
+        {F::menlo, debian, "DejaVu Sans Mono"},
+        {F::menlo, {QStringLiteral("Liberation Mono")}, "Liberation Mono"},
+        {F::menlo, {}, "monospace"},
+        {F::helveticaNeue, debian, "Nimbus Sans"},
+        {F::helveticaNeue, {}, "sans-serif"},
+        {F::avenirNext, debian, "Noto Sans"},
+        {F::arial, debian, "Liberation Sans"},
+        {F::arial, {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, "Arial"},
+        {F::timesNewRoman, debian, "Liberation Serif"},
+        {F::timesNewRoman, {}, "serif"},
+        {F::georgia, debian, "Noto Serif"},
+        {F::georgia, {QStringLiteral("Georgia")}, "Georgia"},
+        {F::comicSans, debian, nullptr},
+        {F::comicSans, {QStringLiteral("Comic Neue")}, "Comic Neue"},
+        {F::system, debian, nullptr},
+    };
+    const QString system = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    for (const auto &c : cases) {
+        const QFont font = EditorFontResolver::font(c.family, 13, installedOnly(c.installed));
+        const QString name = rawValue(c.family);
+        EXPECT_EQ(font.family(), c.expected ? QString::fromLatin1(c.expected) : system) << name.toStdString();
+        EXPECT_DOUBLE_EQ(font.pointSizeF(), 13.0) << name.toStdString();
+        EXPECT_EQ(font.fixedPitch(), c.family == F::menlo) << name.toStdString();
+    }
+    // The stored values and the names they stand for stay as they were.
+    EXPECT_EQ(EditorFontResolver::familyName(F::system), std::nullopt);
+    EXPECT_EQ(EditorFontResolver::familyName(F::menlo), QStringLiteral("Menlo"));
+    EXPECT_EQ(EditorFontResolver::familyName(F::comicSans), QStringLiteral("Comic Sans MS"));
+    EXPECT_EQ(EditorFontResolver::familyName(F::timesNewRoman), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(EditorFontResolver::familyName(F::helveticaNeue), QStringLiteral("Helvetica Neue"));
+}
+
+TEST(EditorFontPreferencesTest, installedFontsKeepTheKindOfEachFamily) {
+    // On this machine's own fonts: the monospaced choice stays monospaced, and a serif choice
+    // does not draw like the sans-serif system font.
+    using F = EditorFontFamily;
+    const QFontInfo menlo(EditorFontResolver::font(F::menlo, 13));
+    EXPECT_TRUE(menlo.fixedPitch()) << menlo.family().toStdString();
+    const QFontInfo system(EditorFontResolver::font(F::system, 13));
+    EXPECT_FALSE(system.fixedPitch());
+    EXPECT_NE(menlo.family(), system.family());
+    EXPECT_NE(QFontInfo(EditorFontResolver::font(F::timesNewRoman, 13)).family(), system.family());
+    EXPECT_NE(QFontInfo(EditorFontResolver::font(F::georgia, 13)).family(), system.family());
+    for (F family : allCases<F>()) {
         const std::optional<QString> name = EditorFontResolver::familyName(family);
         if (!name || !QFontDatabase::hasFamily(*name)) continue;
-        const QFont font = EditorFontResolver::font(family, 13);
-        EXPECT_EQ(font.family(), *name);
-        EXPECT_DOUBLE_EQ(font.pointSizeF(), 13.0);
+        EXPECT_EQ(EditorFontResolver::font(family, 13).family(), *name) << "an installed family is used by name";
     }
 }
 

@@ -5,6 +5,8 @@
 #include "preferences/ReservedShortcuts.h"
 #include "preferences/ShortcutDisplay.h"
 
+#include <QKeyEvent>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,7 +81,7 @@ TEST(ShortcutValidatorTest, nativeStyleNamesCtrl) {
 }
 
 TEST(ShortcutValidatorTest, reservedTableOrderAndAllowances) {
-    const QList<ReservedShortcut> &table = ReservedShortcuts::all();
+    const QList<ReservedShortcut> &table = ReservedShortcuts::table(ShortcutDisplayStyle::symbolic);
     ASSERT_EQ(table.size(), 25);
     EXPECT_EQ(table.at(0).shortcut.storageForm(), QStringLiteral("command+c"));
     EXPECT_EQ(table.at(6).shortcut.storageForm(), QStringLiteral("shift+command+s"));
@@ -114,9 +116,74 @@ TEST(ShortcutValidatorTest, displayStrings) {
         EXPECT_EQ(ShortcutDisplay::displayString(c.shortcut, ShortcutDisplayStyle::symbolic), QString::fromUtf8(c.symbolic));
         EXPECT_EQ(ShortcutDisplay::displayString(c.shortcut, ShortcutDisplayStyle::native), QString::fromUtf8(c.native));
     }
-#ifndef Q_OS_MACOS
     EXPECT_EQ(ShortcutDisplay::platformStyle(), ShortcutDisplayStyle::native);
-#endif
+}
+
+// A text view of the X11 keyboard scheme, whatever the scheme of the machine running the tests.
+TextKeyBinding x11Binder(const QKeyEvent &press) {
+    if (press.modifiers() == Qt::ControlModifier && press.key() == Qt::Key_D) return {TextCommand::DeleteForward};
+    if (press.modifiers() == Qt::ControlModifier && press.key() == Qt::Key_C) return {TextCommand::Copy};
+    if (press.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) && press.key() == Qt::Key_E)
+        return {TextCommand::Move, TextMovement::EndOfLine, true};
+    return {};
+}
+
+TEST(ShortcutValidatorTest, nativeTableNamesWhatLinuxReserves) {
+    const QList<ReservedShortcut> table = ReservedShortcuts::nativeTable(x11Binder);
+    const QList<ReservedShortcut> &symbolic = ReservedShortcuts::table(ShortcutDisplayStyle::symbolic);
+    const auto find = [&](const char *storageForm) -> std::optional<ReservedShortcut> {
+        for (const ReservedShortcut &row : table)
+            if (row.shortcut.storageForm() == QString::fromLatin1(storageForm)) return row;
+        return std::nullopt;
+    };
+    // The application's commands keep their rows, in the same order and with the same allowances.
+    for (qsizetype i = 0; i < 22; ++i) {
+        EXPECT_EQ(table.at(i).shortcut, symbolic.at(i).shortcut) << i;
+        EXPECT_EQ(table.at(i).name, symbolic.at(i).name) << i;
+        EXPECT_EQ(table.at(i).allowedAction, symbolic.at(i).allowedAction) << i;
+    }
+    for (const ReservedShortcut &row : table) EXPECT_FALSE(row.name.contains(QStringLiteral("macOS"))) << row.name.toStdString();
+    EXPECT_FALSE(find("shift+command+4").has_value());
+    EXPECT_EQ(find("option+shift+command+r")->name, QStringLiteral("screen recording"));
+    // The text view's keys, named after what they do there; a key the table has keeps its row.
+    EXPECT_EQ(find("command+d")->name, QStringLiteral("Delete Forward"));
+    EXPECT_EQ(find("shift+command+e")->name, QStringLiteral("Select to End of Line"));
+    EXPECT_EQ(find("command+c")->name, QStringLiteral("Copy selected text"));
+    EXPECT_EQ(table.size(), 22 + 1 + 2);
+}
+
+TEST(ShortcutValidatorTest, nativeStyleRefusesEveryCtrlKeyOfTheTextView) {
+    UserDefaults defaults;
+    QuickActionPreferences preferences(defaults, ShortcutDisplayStyle::native);
+    check(preferences, {
+        {"no screenshot keys", shortcut("4", M::shift | M::command), A::pin, std::nullopt},
+        {"screen recording", shortcut("r", M::option | M::shift | M::command), A::pin,
+         QStringLiteral("This shortcut is reserved for screen recording.")},
+        {"commands as before", shortcut("q", M::command), A::pin, QStringLiteral("This shortcut is reserved for Quit Quillet.")},
+    });
+    // Whatever keyboard scheme the desktop uses (Ctrl+D deletes forward on X11, Ctrl+Y redoes in
+    // others), a key the text view acts on is refused with the name of what it does.
+    int bound = 0;
+    for (int key = '!'; key <= '~'; ++key) {
+        for (Qt::KeyboardModifiers extra : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
+                                            Qt::KeyboardModifiers(Qt::AltModifier)}) {
+            const QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier | extra);
+            const TextKeyBinding binding = TextKeyBindings::bindingForKey(&press);
+            if (binding.command == TextCommand::None) continue;
+            const std::optional<QuickActionShortcut> candidate = QuickActionShortcut::fromKeyEvent(press);
+            ASSERT_TRUE(candidate.has_value());
+            ++bound;
+            const std::optional<QString> message = preferences.validationMessage(*candidate, A::removeDuplicateLines);
+            ASSERT_TRUE(message.has_value()) << candidate->storageForm().toStdString();
+            EXPECT_TRUE(message->startsWith(QStringLiteral("This shortcut is"))) << message->toStdString();
+        }
+    }
+    EXPECT_GE(bound, 8) << "undo, redo, cut, copy, paste, select all and the find keys at least";
+    const QKeyEvent ctrlD(QEvent::KeyPress, Qt::Key_D, Qt::ControlModifier);
+    if (TextKeyBindings::bindingForKey(&ctrlD).command == TextCommand::DeleteForward) {
+        EXPECT_EQ(preferences.validationMessage(shortcut("d", M::command), A::pin),
+                  QStringLiteral("This shortcut is reserved for Delete Forward."));
+    }
 }
 
 } // namespace

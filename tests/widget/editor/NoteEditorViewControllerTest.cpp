@@ -2,6 +2,7 @@
 // appearance and font, the context menu, and bad text.
 #include "EditorFixture.h"
 
+#include "editor/CopyConfirmationView.h"
 #include "editor/NoteEditorQuickActionMenuProvider.h"
 #include "editor/NoteLineNumberRuler.h"
 #include "platform/core/ThemeWatcher.h"
@@ -12,6 +13,7 @@
 #include "support/TextViewChecks.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 
@@ -223,6 +225,20 @@ TEST_F(NoteEditorViewControllerTest, EditorFontAppliesToTextAndTyping) {
     EXPECT_EQ(textView().typingAttributes().font->pointSizeF(), 20);
     EXPECT_EQ(textView().selectedRange(), (TextRange{2, 5}));
     EXPECT_FALSE(document.undoManager()->canUndo()) << "no undo step for a font";
+}
+
+TEST_F(NoteEditorViewControllerTest, ChromeTextsAreSizedInLogicalPixelsAndTheNoteInPoints) {
+    // A chrome size of n means n logical pixels, whatever the screen's dpi; the note's own text
+    // keeps the point size the user chose.
+    load(QStringLiteral("text"));
+    const QFontInfo bar(controller.statisticsStatusView()->label()->font());
+    EXPECT_EQ(bar.pixelSize(), 11);
+    const QLabel &confirmation = *controller.copyConfirmationView()->textLabel();
+    EXPECT_EQ(QFontInfo(confirmation.font()).pixelSize(), 13);
+    EXPECT_EQ(confirmation.font().weight(), QFont::Medium);
+    fontPreferences.setPointSize(12);
+    settle();
+    EXPECT_EQ(textView().typingAttributes().font->pointSizeF(), 12);
 }
 
 TEST_F(NoteEditorViewControllerTest, ContextMenuGetsTheQuickActionsOnceAfterASeparator) {

@@ -8,6 +8,7 @@
 
 #include "support/TestSupport.h"
 
+#include <QFontInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,6 +143,18 @@ TEST(NoteLineNumberRuler, WidensForMoreDigitsAfterTheDrawingPass) {
     EXPECT_GT(threeDigits, twoDigits);
     EXPECT_EQ(f.ruler->ruleThickness(), threeDigits);
     EXPECT_EQ(f.view.viewport()->x(), int(std::ceil(threeDigits))) << "the text moved over";
+}
+
+TEST(NoteLineNumberRuler, TwoDigitsFitTheNarrowestRuler) {
+    // 10-pixel labels: the ruler widens at line 100, not at line 10.
+    EXPECT_EQ(QFontInfo(NoteLineNumberRuler::labelFont()).pixelSize(), 10);
+    EXPECT_EQ(NoteLineNumberRuler::thicknessForDigits(2), NoteLineNumberRuler::minimumThickness);
+    EXPECT_GT(NoteLineNumberRuler::thicknessForDigits(3), NoteLineNumberRuler::minimumThickness);
+    RulerFixture f(numberedLines(99).chopped(1)); // no empty line 100
+    f.view.setScrollOrigin(QPointF(0, 90 * f.row()));
+    EXPECT_EQ(f.numbers().last(), 99);
+    testsupport::spinEventLoop();
+    EXPECT_EQ(f.ruler->ruleThickness(), NoteLineNumberRuler::minimumThickness);
 }
 
 TEST(NoteLineNumberRuler, BadTextIsNumberedWithoutTrouble) {
