@@ -223,6 +223,9 @@ bool DocumentController::reviewUnsavedDocuments() {
 }
 
 void DocumentController::prepareForTermination() {
+    // Copies first: they are plain file writes, sure to be done even if saving stalls or the
+    // process is ended part-way. Saved documents then drop their copies.
+    if (m_recovery) m_recovery->writeNow();
     for (Document *document : std::as_const(m_documents)) document->autosave();
     if (m_recovery) m_recovery->writeNow();
 }
