@@ -4,7 +4,7 @@
 #include "platform/core/ApplicationLifecycle.h"
 #include "platform/documents/Document.h"
 #include "platform/documents/DocumentController.h"
-#include "platform/documents/DocumentInteraction.h"
+#include "platform/documents/ErrorPresenter.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -74,7 +74,7 @@ void PlaceholderWindow::rebuildRecentMenu(QMenu *menu) {
         menu->addAction(QFileInfo(url.toLocalFile()).fileName(), this, [url] {
             if (DocumentController *shared = DocumentController::shared())
                 shared->openDocument(url, true, [](Document *, bool, std::optional<Error> error) {
-                    if (error) DocumentInteraction::current().presentError(*error, nullptr);
+                    if (error) ErrorPresenter::presentLater(*error);
                 });
         });
     menu->addSeparator();
