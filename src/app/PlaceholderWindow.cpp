@@ -1,6 +1,7 @@
 // PlaceholderWindow: menus wired to the document and the shared document controller.
 #include "app/PlaceholderWindow.h"
 
+#include "app/FileChangedBar.h"
 #include "platform/core/ApplicationLifecycle.h"
 #include "platform/documents/Document.h"
 #include "platform/documents/DocumentController.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QVBoxLayout>
 
 PlaceholderWindow::PlaceholderWindow(Document *document) : m_document(document), m_label(new QLabel(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -32,7 +34,14 @@ void PlaceholderWindow::updateTitle() {
 
 void PlaceholderWindow::setContent(QWidget *content) {
     m_label = nullptr; // deleted by setCentralWidget
-    setCentralWidget(content);
+    // The content under the bar that appears when another program changes the note's file.
+    auto *container = new QWidget;
+    auto *layout = new QVBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (m_document) layout->addWidget(new FileChangedBar(m_document, container));
+    layout->addWidget(content, 1);
+    setCentralWidget(container);
 }
 
 void PlaceholderWindow::buildFileMenu() {
