@@ -48,6 +48,9 @@ public:
     // Saves a screenshot of the whole screen; returns the path.
     QString screenshot(const QString &name);
 
+    // Ends the X server at once, as when the display goes away under the programs using it.
+    void killDisplay();
+
     static void sleepMs(int ms);
     static bool waitUntil(const std::function<bool()> &predicate, int timeoutMs);
 
@@ -55,6 +58,7 @@ private:
     QProcess *startDaemon(const QString &program, const QStringList &arguments);
 
     bool m_ready = false;
+    QProcess *m_xvfb = nullptr;
     QTemporaryDir m_home;
     QString m_display;
     QProcessEnvironment m_environment;
