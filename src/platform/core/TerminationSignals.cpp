@@ -39,8 +39,6 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent) {
     m_notifier = new QSocketNotifier(s_fds[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
     for (int signalNumber : handledSignals()) setHandler(signalNumber, writeSignalNumber);
-    // A peer that went away must not end the process through a write; writes report EPIPE instead.
-    setHandler(SIGPIPE, SIG_IGN);
 }
 
 TerminationSignals::~TerminationSignals() {
