@@ -82,6 +82,8 @@ int main(int argc, char **argv) {
 
     lifecycle.finishLaunching(urls);
     const int status = QApplication::exec();
+    // The loop can also end without our quit (the session manager, another quit() call).
+    lifecycle.terminateWithoutAsking();
     documentController.discardAllDocuments();
     return status;
 }
