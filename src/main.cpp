@@ -15,6 +15,9 @@
 #include "preferences/ApplicationPreferences.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -68,9 +71,18 @@ int main(int argc, char **argv) {
         [](NoteDocument &document) { return std::make_unique<NoteWindowController>(document); });
     AppDelegate delegate(ApplicationPreferences::shared());
     ApplicationLifecycle lifecycle(delegate);
-    // Only the instance that stays preserves and restores unsaved work.
-    documentController.setRecoveryFolder(DocumentRecovery::defaultFolder());
-    lifecycle.setRestoreHandler([&documentController] { documentController.restoreDocuments(); });
+    // Only the instance that stays preserves and restores unsaved work, and only one copy at a
+    // time: a copy running alone beside another must not restore or rewrite the other's copies.
+    const QString recoveryFolder = DocumentRecovery::defaultFolder();
+    QDir().mkpath(QFileInfo(recoveryFolder).absolutePath());
+    QLockFile recoveryLock(recoveryFolder + QStringLiteral(".lock"));
+    recoveryLock.setStaleLockTime(0);
+    if (recoveryLock.tryLock(0)) {
+        documentController.setRecoveryFolder(recoveryFolder);
+        lifecycle.setRestoreHandler([&documentController] { documentController.restoreDocuments(); });
+    } else {
+        std::fprintf(stderr, "quillet: another copy keeps the unsaved work; this one preserves nothing\n");
+    }
     QObject::connect(&channel, &InstanceChannel::requestReceived, &lifecycle,
                      [&lifecycle](const InstanceRequest &request) { lifecycle.handleRequest(request.urls); });
 
