@@ -3,6 +3,7 @@
 
 #include "platform/documents/Document.h"
 #include "platform/documents/DocumentInteraction.h"
+#include "platform/documents/FileErrorMessages.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -50,5 +51,8 @@ void FileChangedBar::fileChanged() {
 void FileChangedBar::reload() {
     if (!m_document) return;
     Error error;
-    if (!m_document->revertToSaved(&error)) DocumentInteraction::current().presentError(error, window());
+    if (m_document->revertToSaved(&error)) return;
+    if (error.domain == FileErrors::domain && error.code == FileErrors::readInapplicableStringEncoding)
+        error = FileErrorMessages::notUtf8(m_document->displayName());
+    DocumentInteraction::current().presentError(error, window());
 }

@@ -27,6 +27,16 @@ void writeAll(const QString &path, const QByteArray &bytes) {
     file.write(bytes);
 }
 
+class CapturingInteraction final : public DocumentInteraction {
+public:
+    ReviewAnswer reviewChanges(Document &, QWidget *) override { return ReviewAnswer::Cancel; }
+    DiskChangeAnswer fileChangedOnDisk(Document &, QWidget *) override { return DiskChangeAnswer::Cancel; }
+    bool confirmRevert(Document &, QWidget *) override { return false; }
+    std::optional<QUrl> chooseSaveLocation(Document &, QWidget *) override { return std::nullopt; }
+    void presentError(const Error &error, QWidget *) override { errors.append(error); }
+    QList<Error> errors;
+};
+
 } // namespace
 
 TEST(FileChangedBar, ShowsAtOnceAndOffersToReloadOrKeepTheEdits) {
@@ -75,6 +85,21 @@ TEST(FileChangedBar, ShowsAtOnceAndOffersToReloadOrKeepTheEdits) {
     EXPECT_FALSE(document.isDocumentEdited());
     EXPECT_EQ(document.textStorage()->string(), QStringLiteral("theirs again\n"));
 
+    // A version that cannot be read: the edits stay and the message names the file.
+    CapturingInteraction interaction;
+    DocumentInteraction::setCurrent(&interaction);
+    document.textStorage()->replaceCharacters(TextRange{0, 0}, QStringLiteral("mine "));
+    QTest::qWait(1100);
+    writeAll(path, "caf\xe9\n");
+    ASSERT_TRUE(testsupport::runUntil([&] { return bar->isVisible(); }));
+    QTest::mouseClick(bar->reloadButton(), Qt::LeftButton);
+    DocumentInteraction::setCurrent(nullptr);
+    ASSERT_EQ(interaction.errors.size(), 1);
+    EXPECT_TRUE(interaction.errors[0].localizedDescription.contains(QStringLiteral("\u201cnote.txt\u201d")));
+    EXPECT_EQ(document.textStorage()->string(), QStringLiteral("mine theirs again\n"));
+    EXPECT_TRUE(document.isDocumentEdited());
+
+    document.updateChangeCount(Document::ChangeKind::Cleared);
     document.close();
     testsupport::spinEventLoop();
     NoteDocument::setWindowControllerFactory({});
