@@ -4,15 +4,23 @@
 #include "app/QuilletDocumentController.h"
 #include "document/NoteDocument.h"
 #include "platform/core/Appearance.h"
-#include "platform/core/Localization.h"
-#include "platform/core/ThemeWatcher.h"
 #include "platform/core/ApplicationLifecycle.h"
 #include "platform/core/InstanceChannel.h"
-#include "preferences/ApplicationPreferences.h"
+#include "platform/core/Localization.h"
+#include "platform/core/NativePath.h"
+#include "platform/core/TerminationSignals.h"
+#include "platform/core/ThemeWatcher.h"
 #include "platform/documents/DocumentRecovery.h"
+#include "platform/documents/ErrorPresenter.h"
+#include "preferences/ApplicationPreferences.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMessageBox>
+
+#include <cstdio>
 
 int main(int argc, char **argv) {
     // Wayland hides other applications' copies from unfocused windows; Auto Paste needs X11.
@@ -28,27 +36,66 @@ int main(int argc, char **argv) {
     QApplication::setApplicationVersion(QStringLiteral(QUILLET_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("com.quillet.Quillet"));
     QApplication::setStyle(QStringLiteral("Fusion"));
-
-    const QStringList urls = InstanceChannel::urlsFromArguments(application.arguments().mid(1), QDir::currentPath());
-    InstanceChannel channel;
-    if (channel.handOver(InstanceRequest{urls})) return 0;
-    const bool listening = channel.listen(); // without it this instance still works, alone
-
     Localization::install();
+
+    // The arguments' own bytes (Qt's options are gone from argv by now): a name that is not
+    // valid UTF-8 still names its file.
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i) arguments.append(QByteArray(argv[i]));
+    const QStringList urls = InstanceChannel::urlsFromNativeArguments(arguments, NativePath::currentFolder());
+
+    InstanceChannel channel;
+    switch (channel.start(InstanceRequest{urls})) {
+    case InstanceChannel::Role::HandedOver: return 0;
+    case InstanceChannel::Role::Unreachable: {
+        std::fprintf(stderr, "quillet: %s\n", qPrintable(channel.problem()));
+        QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), channel.problem(),
+                        QMessageBox::Ok);
+        box.exec();
+        return 1;
+    }
+    case InstanceChannel::Role::Alone:
+        std::fprintf(stderr, "quillet: %s\n", qPrintable(channel.problem()));
+        ErrorPresenter::presentLater(Error{QStringLiteral("Quillet.Instance"), 1, channel.problem(),
+                                           QCoreApplication::translate(
+                                               "main", "This copy of Quillet runs alone: files opened from other "
+                                                       "launches open in other copies.")});
+        break;
+    case InstanceChannel::Role::Primary:
+        if (!channel.problem().isEmpty()) std::fprintf(stderr, "quillet: %s\n", qPrintable(channel.problem()));
+        break;
+    }
+
     QApplication::setPalette(AppearancePalette::palette(ThemeWatcher::shared().systemAppearance()));
     NoteDocument::setWindowControllerFactory(
         [](NoteDocument &document) { return std::make_unique<NoteWindowController>(document); });
     AppDelegate delegate(ApplicationPreferences::shared());
     ApplicationLifecycle lifecycle(delegate);
-    // Only the instance that stays preserves and restores unsaved work.
-    documentController.setRecoveryFolder(DocumentRecovery::defaultFolder());
-    lifecycle.setRestoreHandler([&documentController] { documentController.restoreDocuments(); });
-    if (listening)
-        QObject::connect(&channel, &InstanceChannel::requestReceived, &lifecycle,
-                         [&lifecycle](const InstanceRequest &request) { lifecycle.handleRequest(request.urls); });
+    // Only the instance that stays preserves and restores unsaved work, and only one copy at a
+    // time: a copy running alone beside another must not restore or rewrite the other's copies.
+    const QString recoveryFolder = DocumentRecovery::defaultFolder();
+    QDir().mkpath(QFileInfo(recoveryFolder).absolutePath());
+    QLockFile recoveryLock(recoveryFolder + QStringLiteral(".lock"));
+    recoveryLock.setStaleLockTime(0);
+    if (recoveryLock.tryLock(0)) {
+        documentController.setRecoveryFolder(recoveryFolder);
+        lifecycle.setRestoreHandler([&documentController] { documentController.restoreDocuments(); });
+    } else {
+        std::fprintf(stderr, "quillet: another copy keeps the unsaved work; this one preserves nothing\n");
+    }
+    QObject::connect(&channel, &InstanceChannel::requestReceived, &lifecycle,
+                     [&lifecycle](const InstanceRequest &request) { lifecycle.handleRequest(request.urls); });
+
+    // Logging out, a terminal closing or the display going away end the program without a
+    // chance to ask: unsaved work goes to the recovery copies (and notes with a file are saved).
+    TerminationSignals sessionEnd;
+    QObject::connect(&sessionEnd, &TerminationSignals::received, &lifecycle, &ApplicationLifecycle::terminateWithoutAsking);
+    lifecycle.guardAgainstAbruptExit();
 
     lifecycle.finishLaunching(urls);
     const int status = QApplication::exec();
+    // The loop can also end without our quit (the session manager, another quit() call).
+    lifecycle.terminateWithoutAsking();
     documentController.discardAllDocuments();
     return status;
 }

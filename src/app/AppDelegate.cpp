@@ -64,9 +64,10 @@ void AppDelegate::openUrls(const QStringList &urls) {
     for (const QString &text : urls) {
         const QUrl url(text);
         if (!url.isLocalFile()) continue;
+        // Failures wait for the event loop and are gathered: opening thousands of files that
+        // cannot be read gives one alert, not one alert inside another.
         controller->openDocument(url, true, [](Document *, bool, std::optional<Error> error) {
-            if (!error) return;
-            MainQueue::async([error = *error] { ErrorPresenter::present(error); });
+            if (error) ErrorPresenter::presentLater(*error);
         });
     }
 }

@@ -13,10 +13,14 @@
 #include "preferences/DocumentStatisticsPreferences.h"
 #include "preferences/EditorFontPreferences.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
+
+#include <algorithm>
 
 NoteWindowController::NoteWindowController(NoteDocument &document)
     : m_document(&document),
@@ -25,10 +29,23 @@ NoteWindowController::NoteWindowController(NoteDocument &document)
                                                           DocumentStatisticsPreferences::shared())) {
     auto *window = new PlaceholderWindow(&document);
     ApplicationPreferences &application = ApplicationPreferences::shared();
-    window->resize(static_cast<int>(application.defaultWindowWidth()), static_cast<int>(application.defaultWindowHeight()));
+    QScreen *screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen() : nullptr;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    window->resize(initialWindowSize(application.defaultWindowWidth(), application.defaultWindowHeight(),
+                                     screen ? screen->availableGeometry() : QRect()));
     window->setContent(m_editor->view());
     m_window = window;
     buildMenus();
+}
+
+QSize NoteWindowController::initialWindowSize(qlonglong width, qlonglong height, const QRect &available) {
+    // The stored size has no upper bound (and may not even fit in an int): a window never starts
+    // larger than the area its screen offers, or than a sane size when there is no screen.
+    constexpr qlonglong withoutScreen = 4096;
+    const qlonglong maxWidth = available.width() > 0 ? available.width() : withoutScreen;
+    const qlonglong maxHeight = available.height() > 0 ? available.height() : withoutScreen;
+    return QSize(static_cast<int>(std::clamp<qlonglong>(width, 1, maxWidth)),
+                 static_cast<int>(std::clamp<qlonglong>(height, 1, maxHeight)));
 }
 
 NoteWindowController::~NoteWindowController() {

@@ -5,6 +5,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <memory>
 
 class NoteDocument;
@@ -21,6 +23,9 @@ public:
     QWidget *window() const override;
     void showWindow() override;
     NoteEditorViewController *editor() const { return m_editor.get(); }
+
+    // The size a new window starts with: the stored default, within the screen's available area.
+    static QSize initialWindowSize(qlonglong width, qlonglong height, const QRect &available);
 
     void copyEntireNote();
     void removeLines(LineCleanupKind kind);

@@ -1,15 +1,17 @@
 // PlaceholderWindow: menus wired to the document and the shared document controller.
 #include "app/PlaceholderWindow.h"
 
+#include "app/FileChangedBar.h"
 #include "platform/core/ApplicationLifecycle.h"
 #include "platform/documents/Document.h"
 #include "platform/documents/DocumentController.h"
-#include "platform/documents/DocumentInteraction.h"
+#include "platform/documents/ErrorPresenter.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QVBoxLayout>
 
 PlaceholderWindow::PlaceholderWindow(Document *document) : m_document(document), m_label(new QLabel(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -32,7 +34,14 @@ void PlaceholderWindow::updateTitle() {
 
 void PlaceholderWindow::setContent(QWidget *content) {
     m_label = nullptr; // deleted by setCentralWidget
-    setCentralWidget(content);
+    // The content under the bar that appears when another program changes the note's file.
+    auto *container = new QWidget;
+    auto *layout = new QVBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (m_document) layout->addWidget(new FileChangedBar(m_document, container));
+    layout->addWidget(content, 1);
+    setCentralWidget(container);
 }
 
 void PlaceholderWindow::buildFileMenu() {
@@ -74,7 +83,7 @@ void PlaceholderWindow::rebuildRecentMenu(QMenu *menu) {
         menu->addAction(QFileInfo(url.toLocalFile()).fileName(), this, [url] {
             if (DocumentController *shared = DocumentController::shared())
                 shared->openDocument(url, true, [](Document *, bool, std::optional<Error> error) {
-                    if (error) DocumentInteraction::current().presentError(*error, nullptr);
+                    if (error) ErrorPresenter::presentLater(*error);
                 });
         });
     menu->addSeparator();

@@ -46,6 +46,7 @@ DesktopSession::DesktopSession() {
                                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         m_ready = waitUntil([&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) &&
                                          xvfb->state() == QProcess::Running; }, 5000);
+        if (m_ready) m_xvfb = xvfb;
     }
     if (!m_ready) return;
 
@@ -78,6 +79,12 @@ DesktopSession::~DesktopSession() {
             process->waitForFinished(3000);
         }
     }
+}
+
+void DesktopSession::killDisplay() {
+    if (!m_xvfb) return;
+    m_xvfb->kill();
+    m_xvfb->waitForFinished(5000);
 }
 
 QProcess *DesktopSession::startDaemon(const QString &program, const QStringList &arguments) {

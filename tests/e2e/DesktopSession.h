@@ -55,6 +55,8 @@ public:
     QString accessibility(const QStringList &arguments, int *exitCode = nullptr);
     // Presses the menu item at the path of names, e.g. {"Edit", "Remove Duplicate Lines"}.
     bool pressMenuItem(const QStringList &path);
+    // Ends the X server at once, as when the display goes away under the programs using it.
+    void killDisplay();
 
     static void sleepMs(int ms);
     static bool waitUntil(const std::function<bool()> &predicate, int timeoutMs);
@@ -63,6 +65,7 @@ private:
     QProcess *startDaemon(const QString &program, const QStringList &arguments);
 
     bool m_ready = false;
+    QProcess *m_xvfb = nullptr;
     QTemporaryDir m_home;
     QString m_display;
     QProcessEnvironment m_environment;

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <cstdlib>
+
 namespace {
 ApplicationLifecycle *s_instance = nullptr;
 }
@@ -16,7 +18,31 @@ ApplicationLifecycle::ApplicationLifecycle(ApplicationDelegate &delegate, QObjec
         connect(app, &QGuiApplication::lastWindowClosed, this, &ApplicationLifecycle::lastWindowClosed);
 }
 
+ApplicationLifecycle::~ApplicationLifecycle() {
+    if (s_instance == this) s_instance = nullptr;
+}
+
 ApplicationLifecycle *ApplicationLifecycle::instance() { return s_instance; }
+
+void ApplicationLifecycle::guardAgainstAbruptExit() {
+    static bool registered = false;
+    if (!registered) std::atexit(&ApplicationLifecycle::abruptExit);
+    registered = true;
+}
+
+void ApplicationLifecycle::abruptExit() {
+    // A normal end has destroyed the lifecycle, or finished terminating, before exit() runs.
+    ApplicationLifecycle *lifecycle = s_instance;
+    if (!lifecycle || lifecycle->m_terminating) return;
+    lifecycle->m_terminating = true;
+    lifecycle->m_delegate.applicationWillTerminate();
+}
+
+void ApplicationLifecycle::terminateWithoutAsking() {
+    if (m_terminating) return;
+    m_awaitingReply = false;
+    finishTermination();
+}
 
 void ApplicationLifecycle::finishLaunching(const QStringList &launchUrls) {
     m_delegate.applicationWillFinishLaunching();

@@ -10,6 +10,7 @@ class ApplicationLifecycle final : public QObject {
     Q_OBJECT
 public:
     explicit ApplicationLifecycle(ApplicationDelegate &delegate, QObject *parent = nullptr);
+    ~ApplicationLifecycle() override;
     ApplicationLifecycle(const ApplicationLifecycle &) = delete;
     ApplicationLifecycle &operator=(const ApplicationLifecycle &) = delete;
 
@@ -28,10 +29,17 @@ public:
     void terminate();
     void replyToShouldTerminate(bool shouldTerminate);
     bool isTerminating() const { return m_terminating; }
+    // A quit that cannot ask (the session ends, the display is gone): the delegate's last work
+    // runs at once, open questions are dropped, and the event loop ends.
+    void terminateWithoutAsking();
+    // Until termination starts, a call to exit() from inside the event loop (as when the display
+    // connection breaks) first runs the delegate's last work.
+    void guardAgainstAbruptExit();
 
 private:
     void lastWindowClosed();
     void finishTermination();
+    static void abruptExit();
 
     ApplicationDelegate &m_delegate;
     std::function<void()> m_restore;

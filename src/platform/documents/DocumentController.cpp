@@ -1,10 +1,13 @@
 // DocumentController: documents, opening, the open panel, recents, review at quit and restoring.
 #include "platform/documents/DocumentController.h"
 
+#include "platform/core/NativePath.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/documents/DocumentInteraction.h"
 #include "platform/documents/DocumentRecovery.h"
+#include "platform/documents/ErrorPresenter.h"
 #include "platform/documents/FileErrorMessages.h"
+#include "platform/documents/FileReader.h"
 #include "platform/documents/RecentDocuments.h"
 
 #include <QApplication>
@@ -69,9 +72,36 @@ bool DocumentController::hasEditedDocuments() const {
     return false;
 }
 
+namespace {
+// The reader knows the bytes, not the name: a text that does not decode says which file it is.
+void nameTheFile(Error *error, const QString &fileName) {
+    if (error && error->domain == FileErrors::domain && error->code == FileErrors::readInapplicableStringEncoding)
+        *error = FileErrorMessages::notUtf8(fileName);
+}
+} // namespace
+
 std::unique_ptr<Document> DocumentController::makeDocument(const QUrl &url, Error *error) {
     std::unique_ptr<Document> document = makeUntitledDocument(error);
-    if (!document || !document->readFromUrl(url, error)) return nullptr;
+    if (!document) return nullptr;
+    const QByteArray nativePath = NativePath::fromUrl(url);
+    if (!NativePath::isRepresentable(nativePath)) {
+        // A name that is not valid UTF-8 has no exact form in our strings: the file is read through
+        // its own bytes and opens as an untitled copy named after it, so a save asks where to write
+        // rather than creating a file under a changed name.
+        const std::optional<QByteArray> data = FileReader::readNative(nativePath, error);
+        const QString name = QFile::decodeName(nativePath.mid(nativePath.lastIndexOf('/') + 1));
+        if (!data) return nullptr;
+        if (!document->readFromData(*data, document->fileType(), error)) {
+            nameTheFile(error, name);
+            return nullptr;
+        }
+        document->setUntitledName(name);
+        return document;
+    }
+    if (!document->readFromUrl(url, error)) {
+        nameTheFile(error, QFileInfo(url.toLocalFile()).fileName());
+        return nullptr;
+    }
     document->setFileUrl(url);
     return document;
 }
@@ -86,7 +116,9 @@ void DocumentController::openDocument(const QUrl &url, bool display, const OpenC
         if (completion) completion(open, true, std::nullopt);
         return;
     }
-    const QUrl absolute = QUrl::fromLocalFile(QDir::cleanPath(QDir::current().absoluteFilePath(url.toLocalFile())));
+    const QUrl absolute = NativePath::isRepresentable(NativePath::fromUrl(url))
+                              ? QUrl::fromLocalFile(QDir::cleanPath(QDir::current().absoluteFilePath(url.toLocalFile())))
+                              : url;
     Error error;
     std::unique_ptr<Document> document = makeDocument(absolute, &error);
     if (!document) {
@@ -96,7 +128,7 @@ void DocumentController::openDocument(const QUrl &url, bool display, const OpenC
     Document *raw = addDocument(std::move(document));
     raw->makeWindowControllers();
     if (display) raw->showWindows();
-    noteNewRecentDocument(absolute);
+    if (raw->fileUrl().isValid()) noteNewRecentDocument(absolute);
     if (completion) completion(raw, false, std::nullopt);
 }
 
@@ -184,8 +216,8 @@ void DocumentController::openDocumentWithPanel() {
     beginOpenPanelWithCompletion([self](std::optional<QList<QUrl>> urls) {
         if (!self || !urls) return;
         for (const QUrl &url : std::as_const(*urls))
-            self->openDocument(url, true, [self](Document *, bool, std::optional<Error> error) {
-                if (self && error) self->presentError(*error);
+            self->openDocument(url, true, [](Document *, bool, std::optional<Error> error) {
+                if (error) ErrorPresenter::presentLater(*error);
             });
     });
 }
@@ -223,6 +255,9 @@ bool DocumentController::reviewUnsavedDocuments() {
 }
 
 void DocumentController::prepareForTermination() {
+    // Copies first: they are plain file writes, sure to be done even if saving stalls or the
+    // process is ended part-way. Saved documents then drop their copies.
+    if (m_recovery) m_recovery->writeNow();
     for (Document *document : std::as_const(m_documents)) document->autosave();
     if (m_recovery) m_recovery->writeNow();
 }

@@ -1,6 +1,7 @@
 // The process-wide DocumentInteraction: the installed one, else message boxes.
 #include "platform/documents/DocumentInteraction.h"
 
+#include "platform/documents/ErrorPresenter.h"
 #include "platform/documents/MessageBoxDocumentInteraction.h"
 
 namespace {
@@ -13,3 +14,10 @@ DocumentInteraction &DocumentInteraction::current() {
 }
 
 void DocumentInteraction::setCurrent(DocumentInteraction *interaction) { s_current = interaction; }
+
+void DocumentInteraction::presentErrors(const QList<Error> &errors, QWidget *window) {
+    if (errors.size() == 1)
+        presentError(errors.first(), window);
+    else if (!errors.isEmpty())
+        ErrorPresenter::presentAll(errors, window);
+}

@@ -3,6 +3,7 @@
 
 #include "platform/core/Error.h"
 
+#include <QList>
 #include <QUrl>
 #include <optional>
 
@@ -27,6 +28,8 @@ public:
     virtual std::optional<QUrl> chooseSaveLocation(Document &document, QWidget *window) = 0;
     // User cancellation is never presented.
     virtual void presentError(const Error &error, QWidget *window) = 0;
+    // Errors gathered from one burst (opening many files) in one alert.
+    virtual void presentErrors(const QList<Error> &errors, QWidget *window);
 
     // The installed instance, or the message-box one when none is installed.
     static DocumentInteraction &current();

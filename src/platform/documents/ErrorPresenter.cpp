@@ -1,17 +1,103 @@
-// ErrorPresenter on QMessageBox.
+// ErrorPresenter on QMessageBox, with one queue of errors waiting for their alert.
 #include "platform/documents/ErrorPresenter.h"
 
-#include <QGuiApplication>
+#include "platform/core/MainQueue.h"
+#include "platform/documents/DocumentInteraction.h"
+
+#include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
+
+namespace {
+
+bool isCancellation(const Error &error) {
+    return error.domain == FileErrors::domain && error.code == FileErrors::userCancelled;
+}
+
+// Shown in the alert itself; the rest is behind "Show Details…".
+constexpr int listedInText = 10;
+
+struct Queue {
+    QList<Error> pending;
+    bool scheduled = false;
+    bool presenting = false;
+};
+
+Queue &queue() {
+    static Queue instance;
+    return instance;
+}
+
+void flush();
+
+void schedule() {
+    Queue &q = queue();
+    if (q.scheduled || q.presenting || q.pending.isEmpty()) return;
+    q.scheduled = true;
+    MainQueue::async(flush);
+}
+
+void flush() {
+    Queue &q = queue();
+    q.scheduled = false;
+    if (q.presenting || q.pending.isEmpty()) return;
+    // Files that failed together make one alert; any other error has its own.
+    qsizetype taken = 1;
+    if (q.pending.first().domain == FileErrors::domain)
+        while (taken < q.pending.size() && q.pending.at(taken).domain == FileErrors::domain) ++taken;
+    const QList<Error> errors = q.pending.mid(0, taken);
+    q.pending.remove(0, taken);
+    q.presenting = true;
+    DocumentInteraction::current().presentErrors(errors, QApplication::activeWindow());
+    q.presenting = false;
+    // What came in meanwhile gets its own alert, from the event loop rather than from here.
+    schedule();
+}
+
+} // namespace
 
 namespace ErrorPresenter {
 
 void present(const Error &error, QWidget *parent) {
-    if (error.domain == FileErrors::domain && error.code == FileErrors::userCancelled) return;
+    if (isCancellation(error)) return;
     QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), error.localizedDescription,
                     QMessageBox::Ok, parent);
     box.setInformativeText(error.recoverySuggestion);
     box.exec();
+}
+
+QString summary(int count) {
+    return QCoreApplication::translate("ErrorPresenter", "%n file(s) could not be opened", nullptr, count);
+}
+
+void presentAll(const QList<Error> &errors, QWidget *parent) {
+    QList<Error> shown;
+    for (const Error &error : errors)
+        if (!isCancellation(error)) shown.append(error);
+    if (shown.size() <= 1) {
+        if (!shown.isEmpty()) present(shown.first(), parent);
+        return;
+    }
+    QStringList lines;
+    for (const Error &error : std::as_const(shown))
+        lines.append(error.recoverySuggestion.isEmpty() ? error.localizedDescription
+                                                         : error.localizedDescription + QLatin1Char(' ') +
+                                                               error.recoverySuggestion);
+    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                    summary(static_cast<int>(shown.size())), QMessageBox::Ok, parent);
+    QStringList first = lines.mid(0, listedInText);
+    if (lines.size() > listedInText)
+        first.append(QCoreApplication::translate("ErrorPresenter", "and %n more", nullptr,
+                                                 static_cast<int>(lines.size() - listedInText)));
+    box.setInformativeText(first.join(QLatin1Char('\n')));
+    box.setDetailedText(lines.join(QLatin1Char('\n')));
+    box.exec();
+}
+
+void presentLater(const Error &error) {
+    if (isCancellation(error)) return;
+    queue().pending.append(error);
+    schedule();
 }
 
 } // namespace ErrorPresenter

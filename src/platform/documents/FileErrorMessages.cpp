@@ -34,6 +34,18 @@ Error readNoPermission(const QString &fileName) {
                     .arg(fileName));
 }
 
+Error symbolicLinkLoop(const QString &fileName) {
+    return make(FileErrors::readUnknown,
+                tr("The file \u201c%1\u201d couldn\u2019t be opened because its symbolic links lead round in a loop.")
+                    .arg(fileName));
+}
+
+Error notUtf8(const QString &fileName) {
+    return make(FileErrors::readInapplicableStringEncoding,
+                tr("The file \u201c%1\u201d couldn\u2019t be opened because it isn\u2019t valid UTF-8 plain text.")
+                    .arg(fileName));
+}
+
 Error readFailed(const QString &fileName, const QString &detail) {
     return make(FileErrors::readUnknown, tr("The file \u201c%1\u201d couldn\u2019t be opened.").arg(fileName), detail);
 }

@@ -9,6 +9,8 @@ Error noSuchFile(const QString &fileName);
 Error isFolder(const QString &fileName);
 Error notRegularFile(const QString &fileName);
 Error readNoPermission(const QString &fileName);
+Error symbolicLinkLoop(const QString &fileName);
+Error notUtf8(const QString &fileName);
 Error readFailed(const QString &fileName, const QString &detail);
 Error writeNoPermission(const QString &fileName, const QString &folder);
 Error fileLocked(const QString &fileName);

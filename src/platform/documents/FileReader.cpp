@@ -1,35 +1,58 @@
-// FileReader on QFile, with errno read right after the failing call.
+// FileReader on stat and open with the path's own bytes, errno read right after the failing call.
 #include "platform/documents/FileReader.h"
 
 #include "platform/documents/FileErrorMessages.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace FileReader {
 
-std::optional<QByteArray> read(const QString &path, Error *error) {
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    auto fail = [error](Error failure) -> std::optional<QByteArray> {
-        if (error) *error = std::move(failure);
-        return std::nullopt;
-    };
-    if (!info.exists()) return fail(FileErrorMessages::noSuchFile(name));
-    if (info.isDir()) return fail(FileErrorMessages::isFolder(name));
-    if (!info.isFile()) return fail(FileErrorMessages::notRegularFile(name));
+namespace {
 
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        const int failure = errno;
-        if (failure == EACCES || failure == EPERM) return fail(FileErrorMessages::readNoPermission(name));
-        if (failure == ENOENT) return fail(FileErrorMessages::noSuchFile(name));
-        return fail(FileErrorMessages::readFailed(name, file.errorString()));
+std::optional<QByteArray> fail(Error *error, Error failure) {
+    if (error) *error = std::move(failure);
+    return std::nullopt;
+}
+
+// What a failed stat or open means to the person.
+Error describe(int failure, const QString &name) {
+    switch (failure) {
+    case ENOENT:
+    case ENOTDIR: return FileErrorMessages::noSuchFile(name);
+    case ELOOP: return FileErrorMessages::symbolicLinkLoop(name);
+    case EACCES:
+    case EPERM: return FileErrorMessages::readNoPermission(name);
+    default: return FileErrorMessages::readFailed(name, QString::fromLocal8Bit(std::strerror(failure)));
     }
+}
+
+} // namespace
+
+std::optional<QByteArray> read(const QString &path, Error *error) { return readNative(QFile::encodeName(path), error); }
+
+std::optional<QByteArray> readNative(const QByteArray &path, Error *error) {
+    const QString name = QFile::decodeName(path.mid(path.lastIndexOf('/') + 1));
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0) return fail(error, describe(errno, name));
+    if (S_ISDIR(info.st_mode)) return fail(error, FileErrorMessages::isFolder(name));
+    if (!S_ISREG(info.st_mode)) return fail(error, FileErrorMessages::notRegularFile(name));
+
+    // O_NONBLOCK: should the file be swapped for a FIFO after the check, opening does not hang.
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return fail(error, describe(errno, name));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(error, FileErrorMessages::readFailed(name, file.errorString()));
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return fail(error, FileErrorMessages::notRegularFile(name));
     QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) return fail(FileErrorMessages::readFailed(name, file.errorString()));
+    if (file.error() != QFileDevice::NoError) return fail(error, FileErrorMessages::readFailed(name, file.errorString()));
     return data;
 }
 
