@@ -3,20 +3,33 @@
 
 #include "platform/documents/AtomicFileWriter.h"
 #include "platform/documents/Document.h"
+#include "platform/documents/DocumentInteraction.h"
+#include "platform/documents/FileErrorMessages.h"
 #include "platform/documents/FileReader.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTimer>
 #include <QUuid>
 
 namespace {
 
 constexpr int formatVersion = 1;
+// An index this large is not ours; reading it could exhaust memory.
+constexpr qint64 maxIndexSize = 16 * 1024 * 1024;
+
+// Moves what cannot be used out of the way under a new name, so nothing overwrites it.
+void keepAside(const QString &path) {
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QDir().rename(path, path + QStringLiteral(".unreadable-") + stamp);
+}
 
 QJsonObject toJson(const DocumentRecovery::Entry &entry) {
     QJsonObject snapshot{{QStringLiteral("exists"), entry.snapshot.exists},
@@ -78,14 +91,63 @@ QString DocumentRecovery::dataPath(const QString &id) const { return m_folder + 
 
 QString DocumentRecovery::indexPath() const { return m_folder + QStringLiteral("/index.json"); }
 
-QList<DocumentRecovery::Entry> DocumentRecovery::storedEntries() const {
+std::optional<QList<DocumentRecovery::Entry>> DocumentRecovery::readIndex() const {
+    const QFileInfo info(indexPath());
+    if (!info.exists()) return QList<Entry>();
+    if (!info.isFile() || info.size() > maxIndexSize) return std::nullopt;
     QFile file(indexPath());
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QJsonDocument json = QJsonDocument::fromJson(file.readAll());
-    if (json.object().value(QStringLiteral("version")).toInt() != formatVersion) return {};
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument json = QJsonDocument::fromJson(file.read(maxIndexSize), &error);
+    if (error.error != QJsonParseError::NoError || !json.isObject()) return std::nullopt;
+    // A newer version's index may mean something else by the same fields.
+    if (json.object().value(QStringLiteral("version")).toInt() != formatVersion) return std::nullopt;
     QList<Entry> entries;
     for (const QJsonValue &value : json.object().value(QStringLiteral("documents")).toArray())
         if (std::optional<Entry> entry = fromJson(value.toObject())) entries.append(*entry);
+    return entries;
+}
+
+bool DocumentRecovery::matchesItsFile(const Entry &entry) const {
+    if (!entry.fileUrl.isLocalFile()) return false;
+    const QFileInfo file(entry.fileUrl.toLocalFile());
+    const QFileInfo copy(dataPath(entry.id));
+    if (!file.isFile() || !copy.isFile() || file.size() != copy.size()) return false;
+    const std::optional<QByteArray> saved = FileReader::read(file.filePath(), nullptr);
+    return saved && saved == FileReader::read(copy.filePath(), nullptr);
+}
+
+QList<DocumentRecovery::Entry> DocumentRecovery::storedEntries() {
+    if (!QFileInfo(m_folder).isDir()) return {};
+    std::optional<QList<Entry>> listed = readIndex();
+    const bool indexRead = listed.has_value();
+    if (!indexRead) keepAside(indexPath());
+    QList<Entry> entries = listed.value_or(QList<Entry>());
+    QSet<QString> named;
+    for (const Entry &entry : std::as_const(entries)) named.insert(entry.id);
+    const QFileInfo index(indexPath());
+    const QFileInfoList copies =
+        QDir(m_folder).entryInfoList({QStringLiteral("*.data")}, QDir::Files, QDir::Time | QDir::Reversed);
+    for (const QFileInfo &copy : copies) {
+        const QString id = copy.completeBaseName();
+        if (QUuid::fromString(id).isNull() || named.contains(id)) continue;
+        // Every copy a write lists is written before its index: an older one left out was
+        // dropped on purpose, and only failed to be removed.
+        if (indexRead && index.exists() && copy.lastModified() <= index.lastModified()) {
+            QFile::remove(copy.filePath());
+            continue;
+        }
+        Entry entry;
+        entry.id = id;
+        entry.edited = true;
+        entries.append(entry);
+    }
+    // Saved just before the process ended, before the copy went: nothing unsaved is left.
+    entries.removeIf([this](const Entry &entry) {
+        if (!matchesItsFile(entry)) return false;
+        QFile::remove(dataPath(entry.id));
+        return true;
+    });
     return entries;
 }
 
@@ -110,9 +172,10 @@ void DocumentRecovery::track(Document *document, const QString &id) {
     connect(document, &Document::changeCountChanged, this, [this, document] { documentChanged(document); });
     connect(document, &Document::fileUrlChanged, this, [this, document] { documentChanged(document); });
     connect(document, &Document::displayNameChanged, this, [this] { scheduleWrite(m_writeDelayMs); });
-    // Saved, reverted or undone back to clean: the copy goes at once.
+    // Saved, reverted or undone back to clean: the copy goes at once, so that a process ending
+    // right after a save leaves no copy of what was saved.
     connect(document, &Document::editedChanged, this, [this](bool edited) {
-        if (!edited) scheduleWrite(0);
+        if (!edited) writeNow();
     });
     connect(document, &Document::closed, this, &DocumentRecovery::documentClosed);
     connect(document, &QObject::destroyed, this, [this, document] { documentDestroyed(document); });
@@ -152,7 +215,7 @@ void DocumentRecovery::scheduleWrite(int delayMs) {
 
 bool DocumentRecovery::isWritePending() const { return m_timer->isActive(); }
 
-bool DocumentRecovery::refreshCopy(Document *document, Tracked &tracked) {
+bool DocumentRecovery::refreshCopy(Document *document, Tracked &tracked, std::optional<Error> *failure) {
     const QString path = dataPath(tracked.id);
     auto drop = [&] {
         if (tracked.stored) QFile::remove(path);
@@ -167,17 +230,46 @@ bool DocumentRecovery::refreshCopy(Document *document, Tracked &tracked) {
     // Without new bytes an older copy is still better than none.
     if (!data) return tracked.stored;
     if (isEmptyUntitled(*document, *data)) return drop();
-    if (!AtomicFileWriter::write(path, *data, &error)) return tracked.stored;
+    if (!AtomicFileWriter::write(path, *data, &error)) {
+        if (!*failure) *failure = error;
+        return tracked.stored;
+    }
     tracked.stored = true;
     tracked.dirty = false;
     return true;
 }
 
+std::optional<Error> DocumentRecovery::prepareFolder() {
+    const QFileInfo folder(m_folder);
+    if (folder.exists() && !folder.isDir()) keepAside(m_folder);
+    if (!QDir().mkpath(m_folder))
+        return FileErrorMessages::writeFailed(folder.fileName(), tr("The folder \u201c%1\u201d couldn\u2019t be created.")
+                                                                     .arg(QDir::toNativeSeparators(m_folder)));
+    QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QFileInfo index(indexPath());
+    if (index.exists() && !index.isFile()) keepAside(indexPath());
+    return std::nullopt;
+}
+
+void DocumentRecovery::reportFailure(const Error &error) {
+    if (m_failureReported) return;
+    m_failureReported = true;
+    const Error message{error.domain, error.code, tr("Unsaved changes can\u2019t be kept safe from a crash."),
+                        error.localizedDescription + QLatin1Char(' ') +
+                            tr("Until this is solved, save your notes to keep your changes.")};
+    // From the event loop: writes happen inside saves, closes and timers that must not wait on it.
+    QTimer::singleShot(0, this, [message] { DocumentInteraction::current().presentError(message, QApplication::activeWindow()); });
+}
+
 void DocumentRecovery::writeNow() {
     m_timer->stop();
     if (m_folder.isEmpty()) return;
-    QDir().mkpath(m_folder);
-    QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    std::optional<Error> failure = prepareFolder();
+    if (failure) {
+        reportFailure(*failure);
+        Q_EMIT didWrite();
+        return;
+    }
 
     QJsonArray listed;
     for (const Entry &entry : std::as_const(m_kept)) listed.append(toJson(entry));
@@ -185,7 +277,7 @@ void DocumentRecovery::writeNow() {
         Document *document = pointer.data();
         if (!document) continue;
         Tracked &tracked = m_tracked[document];
-        if (!refreshCopy(document, tracked)) {
+        if (!refreshCopy(document, tracked, &failure)) {
             tracked.written.reset();
             continue;
         }
@@ -204,6 +296,12 @@ void DocumentRecovery::writeNow() {
         // Only once the index no longer names them.
         for (const QString &id : std::as_const(m_removedIds)) QFile::remove(dataPath(id));
         m_removedIds.clear();
+    } else if (!failure) {
+        failure = error;
     }
+    if (failure)
+        reportFailure(*failure);
+    else
+        m_failureReported = false;
     Q_EMIT didWrite();
 }

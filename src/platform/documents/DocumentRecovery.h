@@ -2,6 +2,7 @@
 // crash loses at most the last few seconds of typing; the next launch restores them.
 #pragma once
 
+#include "platform/core/Error.h"
 #include "platform/documents/FileSnapshot.h"
 
 #include <QHash>
@@ -20,7 +21,9 @@ class QTimer;
 // atomically, data before the index, so the index never names a half-written copy. Preserved:
 // documents with unsaved changes, except empty untitled ones. A document's copy is removed when
 // it is saved, reverted or closed; destroying a document without closing it (the process ending)
-// keeps its copy. Main thread only.
+// keeps its copy. Nothing is lost silently: an index that cannot be read is kept aside and the
+// copies it named are restored as untitled notes; when copies cannot be written the user is told
+// once (until writing works again). Main thread only.
 class DocumentRecovery final : public QObject {
     Q_OBJECT
 public:
@@ -45,8 +48,12 @@ public:
     QString folder() const { return m_folder; }
     void setWriteDelay(int milliseconds) { m_writeDelayMs = milliseconds; }
 
-    // What the index lists, in order (empty when there is none or it is unreadable).
-    QList<Entry> storedEntries() const;
+    // What there is to restore, at launch: the index's entries in order, then the copies it does
+    // not name that were written after it (a run that ended before listing them), as untitled
+    // notes. An index that cannot be read (damaged, a newer format, a folder) is moved aside and
+    // every copy is returned that way. Copies older than the index that it does not name are
+    // removed, and so are copies identical to their file (saved just before the process ended).
+    QList<Entry> storedEntries();
     std::optional<QByteArray> storedContents(const Entry &entry) const;
     // A copy that could not be restored is moved to "Unrestored/" rather than lost.
     void setAside(const Entry &entry);
@@ -76,8 +83,14 @@ private:
     void scheduleWrite(int delayMs);
     QString dataPath(const QString &id) const;
     QString indexPath() const;
+    // nullopt when the index exists but cannot be read.
+    std::optional<QList<Entry>> readIndex() const;
+    bool matchesItsFile(const Entry &entry) const;
+    // A file in place of the folder or a folder in place of the index is moved aside.
+    std::optional<Error> prepareFolder();
     // Brings the document's copy up to date; true when it should be listed in the index.
-    bool refreshCopy(Document *document, Tracked &tracked);
+    bool refreshCopy(Document *document, Tracked &tracked, std::optional<Error> *failure);
+    void reportFailure(const Error &error);
 
     QString m_folder;
     int m_writeDelayMs = defaultWriteDelayMs;
@@ -86,4 +99,5 @@ private:
     QStringList m_removedIds;
     QList<Entry> m_kept; // copies of documents destroyed without closing: still listed
     QTimer *m_timer = nullptr;
+    bool m_failureReported = false;
 };
