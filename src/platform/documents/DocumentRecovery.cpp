@@ -125,15 +125,14 @@ QList<DocumentRecovery::Entry> DocumentRecovery::storedEntries() {
     QList<Entry> entries = listed.value_or(QList<Entry>());
     QSet<QString> named;
     for (const Entry &entry : std::as_const(entries)) named.insert(entry.id);
-    const QFileInfo index(indexPath());
     const QFileInfoList copies =
         QDir(m_folder).entryInfoList({QStringLiteral("*.data")}, QDir::Files, QDir::Time | QDir::Reversed);
     for (const QFileInfo &copy : copies) {
         const QString id = copy.completeBaseName();
         if (QUuid::fromString(id).isNull() || named.contains(id)) continue;
-        // Every copy a write lists is written before its index: an older one left out was
-        // dropped on purpose, and only failed to be removed.
-        if (indexRead && index.exists() && copy.lastModified() <= index.lastModified()) {
+        // A write names every copy in the index before writing it: one left out was dropped
+        // and only failed to be removed.
+        if (indexRead) {
             QFile::remove(copy.filePath());
             continue;
         }
@@ -215,28 +214,33 @@ void DocumentRecovery::scheduleWrite(int delayMs) {
 
 bool DocumentRecovery::isWritePending() const { return m_timer->isActive(); }
 
-bool DocumentRecovery::refreshCopy(Document *document, Tracked &tracked, std::optional<Error> *failure) {
-    const QString path = dataPath(tracked.id);
-    auto drop = [&] {
-        if (tracked.stored) QFile::remove(path);
-        tracked.stored = false;
-        tracked.dirty = false;
-        return false;
-    };
-    if (!document->isDocumentEdited()) return drop();
-    if (!tracked.dirty && tracked.stored) return true;
+DocumentRecovery::Plan DocumentRecovery::planCopy(Document *document, const Tracked &tracked) const {
+    Plan plan;
+    if (!document->isDocumentEdited()) return plan; // Drop
+    plan.action = Plan::Keep;
+    if (!tracked.dirty && tracked.stored) return plan;
     Error error;
-    const std::optional<QByteArray> data = document->dataOfType(document->fileType(), &error);
+    plan.data = document->dataOfType(document->fileType(), &error);
     // Without new bytes an older copy is still better than none.
-    if (!data) return tracked.stored;
-    if (isEmptyUntitled(*document, *data)) return drop();
-    if (!AtomicFileWriter::write(path, *data, &error)) {
-        if (!*failure) *failure = error;
-        return tracked.stored;
-    }
-    tracked.stored = true;
-    tracked.dirty = false;
-    return true;
+    if (!plan.data) return plan;
+    plan.action = isEmptyUntitled(*document, *plan.data) ? Plan::Drop : Plan::Write;
+    return plan;
+}
+
+DocumentRecovery::Entry DocumentRecovery::entryFor(const Document &document, const QString &id) const {
+    return Entry{id,
+                 document.fileUrl(),
+                 document.fileUrl().isValid() ? QString() : document.displayName(),
+                 document.isDocumentEdited(),
+                 document.fileType(),
+                 document.fileSnapshot()};
+}
+
+bool DocumentRecovery::writeIndex(const QList<Entry> &entries, Error *error) {
+    QJsonArray listed;
+    for (const Entry &entry : entries) listed.append(toJson(entry));
+    const QJsonObject index{{QStringLiteral("version"), formatVersion}, {QStringLiteral("documents"), listed}};
+    return AtomicFileWriter::write(indexPath(), QJsonDocument(index).toJson(), error);
 }
 
 std::optional<Error> DocumentRecovery::prepareFolder() {
@@ -271,28 +275,64 @@ void DocumentRecovery::writeNow() {
         return;
     }
 
-    QJsonArray listed;
-    for (const Entry &entry : std::as_const(m_kept)) listed.append(toJson(entry));
+    struct Step {
+        Document *document;
+        Tracked *tracked;
+        Plan plan;
+    };
+    QList<Step> steps;
+    bool newcomers = false;
     for (const QPointer<Document> &pointer : std::as_const(m_order)) {
-        Document *document = pointer.data();
-        if (!document) continue;
-        Tracked &tracked = m_tracked[document];
-        if (!refreshCopy(document, tracked, &failure)) {
+        auto it = pointer ? m_tracked.find(pointer.data()) : m_tracked.end();
+        if (it == m_tracked.end()) continue;
+        steps.append(Step{pointer.data(), &it.value(), planCopy(pointer.data(), *it)});
+        newcomers = newcomers || (steps.last().plan.action == Plan::Write && !it->written);
+    }
+
+    // A first copy is named in the index before it is written: a copy the index does not name
+    // is then always one that was dropped, and can go.
+    bool mayWriteNewcomers = true;
+    if (newcomers) {
+        QList<Entry> early = m_kept;
+        for (const Step &step : std::as_const(steps)) {
+            if (step.tracked->written)
+                early.append(*step.tracked->written);
+            else if (step.plan.action == Plan::Write)
+                early.append(entryFor(*step.document, step.tracked->id));
+        }
+        Error error;
+        mayWriteNewcomers = writeIndex(early, &error);
+        if (!mayWriteNewcomers) failure = error;
+    }
+
+    QList<Entry> listed = m_kept;
+    for (const Step &step : std::as_const(steps)) {
+        Tracked &tracked = *step.tracked;
+        if (step.plan.action == Plan::Drop) {
+            if (tracked.stored) QFile::remove(dataPath(tracked.id));
+            tracked.stored = false;
+            tracked.dirty = false;
             tracked.written.reset();
             continue;
         }
-        Entry entry{tracked.id,
-                    document->fileUrl(),
-                    document->fileUrl().isValid() ? QString() : document->displayName(),
-                    document->isDocumentEdited(),
-                    document->fileType(),
-                    document->fileSnapshot()};
-        listed.append(toJson(entry));
-        tracked.written = entry;
+        if (step.plan.action == Plan::Write && (tracked.written || mayWriteNewcomers)) {
+            Error error;
+            if (AtomicFileWriter::write(dataPath(tracked.id), *step.plan.data, &error)) {
+                tracked.stored = true;
+                tracked.dirty = false;
+            } else if (!failure) {
+                failure = error;
+            }
+        }
+        if (!tracked.stored) {
+            tracked.written.reset();
+            continue;
+        }
+        tracked.written = entryFor(*step.document, tracked.id);
+        listed.append(*tracked.written);
     }
-    const QJsonObject index{{QStringLiteral("version"), formatVersion}, {QStringLiteral("documents"), listed}};
     Error error;
-    if (AtomicFileWriter::write(indexPath(), QJsonDocument(index).toJson(), &error)) {
+    if (writeIndex(listed, &error)) {
         // Only once the index no longer names them.
         for (const QString &id : std::as_const(m_removedIds)) QFile::remove(dataPath(id));
         m_removedIds.clear();

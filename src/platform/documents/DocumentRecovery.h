@@ -18,7 +18,8 @@ class QTimer;
 
 // The folder holds one "<id>.data" file per preserved document (its bytes, as dataOfType gives
 // them) and "index.json" listing them in order with what restoring needs. Every file is written
-// atomically, data before the index, so the index never names a half-written copy. Preserved:
+// atomically; a new copy is listed before it is written and its entry brought up to date after,
+// so the index never misses a whole copy nor names a half-written one. Preserved:
 // documents with unsaved changes, except empty untitled ones. A document's copy is removed when
 // it is saved, reverted or closed; destroying a document without closing it (the process ending)
 // keeps its copy. Nothing is lost silently: an index that cannot be read is kept aside and the
@@ -48,11 +49,10 @@ public:
     QString folder() const { return m_folder; }
     void setWriteDelay(int milliseconds) { m_writeDelayMs = milliseconds; }
 
-    // What there is to restore, at launch: the index's entries in order, then the copies it does
-    // not name that were written after it (a run that ended before listing them), as untitled
-    // notes. An index that cannot be read (damaged, a newer format, a folder) is moved aside and
-    // every copy is returned that way. Copies older than the index that it does not name are
-    // removed, and so are copies identical to their file (saved just before the process ended).
+    // What there is to restore, at launch: the index's entries in order. An index that cannot be
+    // read (damaged, a newer format, a folder) is moved aside, and every copy in the folder comes
+    // back as an untitled note. Copies a readable index does not name are removed, and so are
+    // copies identical to their file (saved just before the process ended).
     QList<Entry> storedEntries();
     std::optional<QByteArray> storedContents(const Entry &entry) const;
     // A copy that could not be restored is moved to "Unrestored/" rather than lost.
@@ -88,8 +88,14 @@ private:
     bool matchesItsFile(const Entry &entry) const;
     // A file in place of the folder or a folder in place of the index is moved aside.
     std::optional<Error> prepareFolder();
-    // Brings the document's copy up to date; true when it should be listed in the index.
-    bool refreshCopy(Document *document, Tracked &tracked, std::optional<Error> *failure);
+    // What a write does with one document's copy.
+    struct Plan {
+        enum Action { Drop, Keep, Write } action = Drop; // Keep: the copy on disk, if any, stays
+        std::optional<QByteArray> data;                  // for Write
+    };
+    Plan planCopy(Document *document, const Tracked &tracked) const;
+    Entry entryFor(const Document &document, const QString &id) const;
+    bool writeIndex(const QList<Entry> &entries, Error *error);
     void reportFailure(const Error &error);
 
     QString m_folder;

@@ -263,35 +263,25 @@ TEST_F(DocumentRecoveryTest, RecoveryThatCannotWriteTellsTheUserOnce) {
         QStringLiteral("Until this is solved, save your notes to keep your changes.")));
 }
 
-TEST_F(DocumentRecoveryTest, CopiesNoIndexEntryNamesAreRemovedUnlessWrittenAfterIt) {
+TEST_F(DocumentRecoveryTest, CopiesNoIndexEntryNamesAreRemoved) {
     {
         auto run = launch();
         bytes(run->openUntitledDocument(true))->edit("listed");
         waitForWrite(*run);
     }
-    const QString index = folder + QStringLiteral("/index.json");
-    const QDateTime indexTime = QFileInfo(index).lastModified();
-    // Left over by a run that dropped the copy but ended before removing it.
-    const QString orphan = folder + QStringLiteral("/5b0e1c2d-3e4f-4a5b-9c6d-7e8f9a0b1c2d.data");
-    ASSERT_TRUE(writeFile(orphan, QByteArray(64 * 1024, 'o')));
-    QFile orphanFile(orphan);
-    ASSERT_TRUE(orphanFile.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(orphanFile.setFileTime(indexTime.addSecs(-60), QFileDevice::FileModificationTime));
-    orphanFile.close();
-    // Written by a run that ended before it could list the copy.
-    const QString unlisted = folder + QStringLiteral("/1a2b3c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d.data");
-    ASSERT_TRUE(writeFile(unlisted, "typed just before the end"));
-    QFile unlistedFile(unlisted);
-    ASSERT_TRUE(unlistedFile.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(unlistedFile.setFileTime(indexTime.addSecs(1), QFileDevice::FileModificationTime));
-    unlistedFile.close();
+    // Left over by runs that dropped the copies but ended before removing them.
+    const QStringList orphans{folder + QStringLiteral("/5b0e1c2d-3e4f-4a5b-9c6d-7e8f9a0b1c2d.data"),
+                              folder + QStringLiteral("/1a2b3c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d.data")};
+    for (const QString &orphan : orphans) ASSERT_TRUE(writeFile(orphan, QByteArray(256 * 1024, 'o')));
+    const QString notOurs = folder + QStringLiteral("/notes.data");
+    ASSERT_TRUE(writeFile(notOurs, "a file of the user's"));
 
     auto next = launch();
     next->restoreDocuments();
-    QStringList texts;
-    for (Document *document : next->documents()) texts.append(QString::fromUtf8(bytes(document)->bytes));
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("listed"), QStringLiteral("typed just before the end")}));
-    EXPECT_FALSE(QFile::exists(orphan));
+    ASSERT_EQ(next->documents().size(), 1);
+    EXPECT_EQ(bytes(next->documents().first())->bytes, "listed");
+    for (const QString &orphan : orphans) EXPECT_FALSE(QFile::exists(orphan));
+    EXPECT_TRUE(QFile::exists(notOurs));
     EXPECT_EQ(dataFiles().size(), 2);
 }
 
