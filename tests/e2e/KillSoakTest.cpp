@@ -97,7 +97,7 @@ TEST(KillSoak, EverySaveIsWholeAndEveryPreservedTextComesBack) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(soak::text(0));
     }
-    int autosaves = 0, commandSaves = 0, restores = 0;
+    int autosaves = 0, commandSaves = 0, restores = 0, killedWhileSaving = 0;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         // Each run starts from a clean recovery folder, so what comes back is this run's alone.
@@ -106,8 +106,9 @@ TEST(KillSoak, EverySaveIsWholeAndEveryPreservedTextComesBack) {
         SoakChild child({recovery, QStringLiteral("edit"), path, QString::number(first)});
         ASSERT_FALSE(child.waitForLine(QStringLiteral("edited"), 60000).isEmpty())
             << child.lines().join(QLatin1Char('\n')).toStdString();
-        child.waitForLine({}, 50 + QRandomGenerator::global()->bounded(700));
+        child.waitForLine({}, 100 + QRandomGenerator::global()->bounded(1400));
         child.killHard();
+        if (child.lines().last().startsWith(QStringLiteral("saving"))) ++killedWhileSaving;
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
         EXPECT_EQ(child.count(QStringLiteral("failed")), 0) << child.lines().join(QLatin1Char('\n')).toStdString();
         autosaves += child.count(QStringLiteral("saved"), QStringLiteral(" autosave"));
@@ -143,10 +144,12 @@ TEST(KillSoak, EverySaveIsWholeAndEveryPreservedTextComesBack) {
                 << "the program's own save reported as another program's change";
         }
     }
-    // The kills landed in both kinds of save, and unsaved work was there to restore.
+    // Both kinds of save ran, kills landed in the middle of saves, and unsaved work was there to
+    // restore.
     EXPECT_GT(autosaves, 0);
     EXPECT_GT(commandSaves, 0);
+    EXPECT_GT(killedWhileSaving, 0);
     EXPECT_GT(restores, 0);
-    std::printf("%d kills; %d autosaves and %d saves by command seen; %d restores\n", rounds, autosaves, commandSaves,
-                restores);
+    std::printf("%d kills, %d of them during a save; %d autosaves and %d saves by command; %d restores\n", rounds,
+                killedWhileSaving, autosaves, commandSaves, restores);
 }

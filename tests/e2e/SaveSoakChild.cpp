@@ -38,7 +38,8 @@ int report(DocumentController &controller) {
 
 // Usage: SaveSoakChild <recovery folder> report
 //        SaveSoakChild <recovery folder> edit <path> <first version>
-// Lines said while editing: "edited <v>", "saved <v> command|autosave", "preserved <v>".
+// Lines said while editing: "edited <v>", "saving <v> command|autosave" as a save starts,
+// "saved <v> command|autosave" once it is on disk, "preserved <v>" after each recovery write.
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -48,7 +49,8 @@ int main(int argc, char **argv) {
     ByteDocumentController controller;
     controller.setRecoveryFolder(arguments.at(1));
     controller.recovery()->setWriteDelay(40);
-    Document::setAutosaveDelay(120);
+    // Autosave is started by the loop below, so that it can say when one starts.
+    Document::setAutosaveDelay(60 * 60 * 1000);
     if (arguments.at(2) == QStringLiteral("report")) return report(controller);
     if (arguments.at(2) != QStringLiteral("edit") || arguments.size() < 5) return 2;
 
@@ -66,14 +68,23 @@ int main(int argc, char **argv) {
         if (note->isDocumentEdited()) say("preserved " + QByteArray::number(version));
     });
 
+    auto *autosaving = new QTimer(&application);
+    QObject::connect(autosaving, &QTimer::timeout, [&] {
+        if (!note->isDocumentEdited()) return;
+        say("saving " + QByteArray::number(version) + " autosave");
+        note->autosave();
+    });
+    autosaving->start(400);
+
     auto *typing = new QTimer(&application);
     typing->setSingleShot(true);
     QObject::connect(typing, &QTimer::timeout, [&] {
         note->edit(soak::text(++version));
         say("edited " + QByteArray::number(version));
-        // One edit in four is saved at once, the others wait for autosave.
-        if (QRandomGenerator::global()->bounded(4) == 0) {
+        // One edit in five is saved at once, the others wait for autosave.
+        if (QRandomGenerator::global()->bounded(5) == 0) {
             Error error;
+            say("saving " + QByteArray::number(version) + " command");
             if (!note->save(&error)) say("failed " + error.localizedDescription.toUtf8());
         }
         typing->start(10 + QRandomGenerator::global()->bounded(50));
