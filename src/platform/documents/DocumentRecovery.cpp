@@ -4,7 +4,6 @@
 #include "platform/documents/AtomicFileWriter.h"
 #include "platform/documents/Document.h"
 #include "platform/documents/DocumentInteraction.h"
-#include "platform/documents/FileErrorMessages.h"
 #include "platform/documents/FileReader.h"
 
 #include <QApplication>
@@ -119,9 +118,11 @@ bool DocumentRecovery::matchesItsFile(const Entry &entry) const {
 
 QList<DocumentRecovery::Entry> DocumentRecovery::storedEntries() {
     if (!QFileInfo(m_folder).isDir()) return {};
+    const bool indexExists = QFileInfo::exists(indexPath());
     std::optional<QList<Entry>> listed = readIndex();
-    const bool indexRead = listed.has_value();
-    if (!indexRead) keepAside(indexPath());
+    if (!listed) keepAside(indexPath());
+    // Without an index there is nothing to say a copy was dropped: every copy comes back.
+    const bool indexRead = indexExists && listed;
     QList<Entry> entries = listed.value_or(QList<Entry>());
     QSet<QString> named;
     for (const Entry &entry : std::as_const(entries)) named.insert(entry.id);
@@ -247,8 +248,8 @@ std::optional<Error> DocumentRecovery::prepareFolder() {
     const QFileInfo folder(m_folder);
     if (folder.exists() && !folder.isDir()) keepAside(m_folder);
     if (!QDir().mkpath(m_folder))
-        return FileErrorMessages::writeFailed(folder.fileName(), tr("The folder \u201c%1\u201d couldn\u2019t be created.")
-                                                                     .arg(QDir::toNativeSeparators(m_folder)));
+        return Error{FileErrors::domain, FileErrors::writeUnknown,
+                     tr("The folder \u201c%1\u201d couldn\u2019t be created.").arg(QDir::toNativeSeparators(m_folder)), {}};
     QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QFileInfo index(indexPath());
     if (index.exists() && !index.isFile()) keepAside(indexPath());
@@ -297,7 +298,7 @@ void DocumentRecovery::writeNow() {
         for (const Step &step : std::as_const(steps)) {
             if (step.tracked->written)
                 early.append(*step.tracked->written);
-            else if (step.plan.action == Plan::Write)
+            else if (step.plan.action == Plan::Write || step.tracked->stored)
                 early.append(entryFor(*step.document, step.tracked->id));
         }
         Error error;
@@ -336,8 +337,10 @@ void DocumentRecovery::writeNow() {
         // Only once the index no longer names them.
         for (const QString &id : std::as_const(m_removedIds)) QFile::remove(dataPath(id));
         m_removedIds.clear();
-    } else if (!failure) {
-        failure = error;
+    } else {
+        // The index on disk is an older one: every copy counts as unnamed until one is written.
+        for (const Step &step : std::as_const(steps)) step.tracked->written.reset();
+        if (!failure) failure = error;
     }
     if (failure)
         reportFailure(*failure);

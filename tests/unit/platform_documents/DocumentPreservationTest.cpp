@@ -259,8 +259,9 @@ TEST_F(DocumentRecoveryTest, RecoveryThatCannotWriteTellsTheUserOnce) {
     ASSERT_EQ(interaction.presented.size(), 1);
     EXPECT_EQ(interaction.presented.first().localizedDescription,
               QStringLiteral("Unsaved changes can\u2019t be kept safe from a crash."));
-    EXPECT_TRUE(interaction.presented.first().recoverySuggestion.endsWith(
-        QStringLiteral("Until this is solved, save your notes to keep your changes.")));
+    EXPECT_EQ(interaction.presented.first().recoverySuggestion,
+              QStringLiteral("The folder \u201c") + folder +
+                  QStringLiteral("\u201d couldn\u2019t be created. Until this is solved, save your notes to keep your changes."));
 }
 
 TEST_F(DocumentRecoveryTest, CopiesNoIndexEntryNamesAreRemoved) {
@@ -283,6 +284,14 @@ TEST_F(DocumentRecoveryTest, CopiesNoIndexEntryNamesAreRemoved) {
     for (const QString &orphan : orphans) EXPECT_FALSE(QFile::exists(orphan));
     EXPECT_TRUE(QFile::exists(notOurs));
     EXPECT_EQ(dataFiles().size(), 2);
+
+    // Without any index nothing says a copy was dropped: it comes back rather than going.
+    next.reset();
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/index.json")));
+    auto last = launch();
+    last->restoreDocuments();
+    ASSERT_EQ(last->documents().size(), 1);
+    EXPECT_EQ(bytes(last->documents().first())->bytes, "listed");
 }
 
 TEST_F(DocumentRecoveryTest, SaveRemovesTheCopyAtOnceAndACopyEqualToItsFileIsDropped) {
