@@ -123,6 +123,7 @@ TEST(KillSoak, EverySaveIsWholeAndEveryPreservedTextComesBack) {
         SoakChild next({recovery, QStringLiteral("report")});
         const QString line = next.waitForLine(QStringLiteral("["), 60000);
         ASSERT_FALSE(line.isEmpty()) << next.lines().join(QLatin1Char('\n')).toStdString();
+        QDir(recovery).removeRecursively();
         const QJsonArray documents = QJsonDocument::fromJson(line.toUtf8()).array();
         ASSERT_LE(documents.size(), 1);
         const qint64 preserved = child.last(QStringLiteral("preserved"));
