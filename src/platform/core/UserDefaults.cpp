@@ -1,6 +1,8 @@
 // JSON persistence and typed access for UserDefaults.
 #include "platform/core/UserDefaults.h"
 
+#include "platform/core/DurableFile.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -9,11 +11,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <limits>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -84,16 +92,35 @@ UserDefaults &UserDefaults::standard() {
     return *instance;
 }
 
+std::optional<QByteArray> UserDefaults::readFile() const {
+    // Opened without blocking and checked on the open file: a pipe would hang the launch, a
+    // device such as /dev/zero never ends.
+    QFile file;
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(m_filePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxFileSize ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+#else
+    file.setFileName(m_filePath);
+    if (!QFileInfo(m_filePath).isFile() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+#endif
+    QByteArray bytes = file.read(maxFileSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > maxFileSize) return std::nullopt;
+    return bytes;
+}
+
 void UserDefaults::load() {
-    QFile file(m_filePath);
-    if (!file.exists()) return;
+    const QFileInfo info(m_filePath);
+    if (!info.exists()) return;
+    const std::optional<QByteArray> bytes = readFile();
     QJsonParseError error{};
-    QByteArray bytes;
-    bool readable = file.open(QIODevice::ReadOnly);
-    if (readable) bytes = file.readAll();
-    file.close();
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (readable && error.error == QJsonParseError::NoError && document.isObject()) {
+    const QJsonDocument document = bytes ? QJsonDocument::fromJson(*bytes, &error) : QJsonDocument();
+    if (bytes && error.error == QJsonParseError::NoError && document.isObject()) {
         const QJsonObject object = document.object();
         for (auto it = object.begin(); it != object.end(); ++it) {
             const QVariant value = fromJson(it.value());
@@ -101,10 +128,15 @@ void UserDefaults::load() {
         }
         return;
     }
-    // Keep the bad file for the user to inspect and start empty.
+    moveAside();
+}
+
+void UserDefaults::moveAside() {
+    // Kept for the user to inspect; the store starts empty. A link is moved, not what it names,
+    // and never by copying (QFile::rename would copy a device's endless contents).
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     m_corruptBackup = m_filePath + QStringLiteral(".corrupt-") + stamp;
-    if (!QFile::rename(m_filePath, m_corruptBackup)) m_corruptBackup.clear();
+    if (!QDir().rename(m_filePath, m_corruptBackup)) m_corruptBackup.clear();
 }
 
 QVariant UserDefaults::object(const QString &key) const { return m_values.value(key); }
@@ -231,10 +263,25 @@ bool UserDefaults::synchronize() {
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QJsonObject object;
     for (auto it = m_values.begin(); it != m_values.end(); ++it) object.insert(it.key(), toJson(it.value()));
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
-    if (!file.commit()) return false;
+    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    if (!DurableFile::replace(DurableFile::resolvedTarget(m_filePath), bytes, nullptr)) {
+        scheduleRetry();
+        return false;
+    }
     m_dirty = false;
+    m_retryDelayMs = firstRetryDelayMs;
+    if (m_retryTimer) m_retryTimer->stop();
     return true;
+}
+
+void UserDefaults::scheduleRetry() {
+    if (!QCoreApplication::instance()) return;
+    if (!m_retryTimer) {
+        m_retryTimer = new QTimer(this);
+        m_retryTimer->setSingleShot(true);
+        connect(m_retryTimer, &QTimer::timeout, this, [this] { synchronize(); });
+    }
+    if (m_retryTimer->isActive()) return;
+    m_retryTimer->start(m_retryDelayMs);
+    m_retryDelayMs = std::min(m_retryDelayMs * 2, lastRetryDelayMs);
 }

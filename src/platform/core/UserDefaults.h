@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+class QTimer;
+
 // Values are QVariants of exactly these kinds: bool, qlonglong, double, QString, QVariantList,
 // QVariantMap (lists and maps holding the same kinds). Bool is never read as a number.
 class UserDefaults final : public QObject {
@@ -46,21 +48,34 @@ public:
     void setString(const QString &key, const QString &value) { setObject(key, QVariant(value)); }
     void removeObject(const QString &key);
 
-    // Writes pending changes now; normally a write is coalesced to one per event-loop turn.
+    // Writes pending changes now; normally a write is coalesced to one per event-loop turn. False
+    // when the file could not be written (a full disk, ...): the values stay in memory, the old
+    // file stays as it was, and the write is tried again a little later.
     bool synchronize();
     QString filePath() const { return m_filePath; }
-    // Where a corrupt file was moved at load, empty when none was.
+    // Where a corrupt file, or anything but a regular file of sensible size, was moved at load;
+    // empty when none was.
     QString corruptFileBackup() const { return m_corruptBackup; }
 
     static std::optional<QVariant> normalized(const QVariant &value);
 
+    // Larger files are not preferences; reading one could exhaust memory.
+    static constexpr qint64 maxFileSize = 8 * 1024 * 1024;
+
 private:
     void load();
+    std::optional<QByteArray> readFile() const;
+    void moveAside();
     void scheduleWrite();
+    void scheduleRetry();
 
     QString m_filePath;
     QString m_corruptBackup;
     QVariantMap m_values;
     bool m_dirty = false;
     bool m_writeScheduled = false;
+    QTimer *m_retryTimer = nullptr;
+    int m_retryDelayMs = firstRetryDelayMs;
+    static constexpr int firstRetryDelayMs = 1000;
+    static constexpr int lastRetryDelayMs = 60 * 1000;
 };

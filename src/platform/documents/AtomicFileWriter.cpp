@@ -1,11 +1,11 @@
-// AtomicFileWriter on QSaveFile, which syncs the temporary file before renaming it into place.
+// AtomicFileWriter: the checks and messages around DurableFile, which does the writing.
 #include "platform/documents/AtomicFileWriter.h"
 
+#include "platform/core/DurableFile.h"
 #include "platform/documents/FileErrorMessages.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <cerrno>
 
@@ -25,37 +25,24 @@ bool isWritable(const QString &path) {
 #endif
 }
 
-// Chooses the message for a failed open, write or commit; systemError is errno right after it.
-Error classify(int systemError, const QSaveFile &file, const QString &name, const QString &folder, qint64 needed) {
+// Chooses the message for a failed write.
+Error classify(const DurableFile::Failure &failure, const QString &name, const QString &folder, qint64 needed) {
+    const int systemError = failure.systemError;
     const QStorageInfo storage(folder);
     if (systemError == EROFS || (storage.isValid() && storage.isReadOnly()))
         return FileErrorMessages::volumeReadOnly(name);
     if (systemError == ENOSPC || systemError == EDQUOT || (storage.isValid() && storage.bytesAvailable() < needed))
         return FileErrorMessages::outOfSpace(name);
-    if (systemError == EACCES || systemError == EPERM ||
-        (file.error() == QFileDevice::OpenError && !isWritable(folder)))
+    if (systemError == EACCES || systemError == EPERM || (failure.createFailed && !isWritable(folder)))
         return FileErrorMessages::writeNoPermission(name, QFileInfo(folder).fileName());
-    return FileErrorMessages::writeFailed(name, file.errorString());
+    return FileErrorMessages::writeFailed(name, failure.detail);
 }
 
 } // namespace
 
 namespace AtomicFileWriter {
 
-QString resolvedTarget(const QString &path) {
-    const QFileInfo info(path);
-    if (!info.isSymLink()) return info.absoluteFilePath();
-    const QString canonical = info.canonicalFilePath();
-    if (!canonical.isEmpty()) return canonical;
-    // A dangling link: follow it by hand to the path it names, so the save creates that file.
-    QString current = info.absoluteFilePath();
-    for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo link(current);
-        if (!link.isSymLink()) break;
-        current = link.symLinkTarget();
-    }
-    return current;
-}
+QString resolvedTarget(const QString &path) { return DurableFile::resolvedTarget(path); }
 
 bool write(const QString &path, const QByteArray &data, Error *error) {
     const QString name = QFileInfo(path).fileName();
@@ -72,19 +59,8 @@ bool write(const QString &path, const QByteArray &data, Error *error) {
     // A write-protected file is the owner's wish; replacing it by rename would ignore it.
     if (existed && !isWritable(target)) return fail(FileErrorMessages::fileLocked(name));
 
-    QSaveFile file(target);
-    file.setDirectWriteFallback(false);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) return fail(classify(errno, file, name, folder, data.size()));
-    if (existed) file.setPermissions(QFile::permissions(target));
-    errno = 0;
-    if (file.write(data) != data.size()) {
-        const int failure = errno;
-        file.cancelWriting();
-        return fail(classify(failure, file, name, folder, data.size()));
-    }
-    errno = 0;
-    if (!file.commit()) return fail(classify(errno, file, name, folder, data.size()));
+    DurableFile::Failure failure;
+    if (!DurableFile::replace(target, data, &failure)) return fail(classify(failure, name, folder, data.size()));
     return true;
 }
 

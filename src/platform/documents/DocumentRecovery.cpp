@@ -3,20 +3,32 @@
 
 #include "platform/documents/AtomicFileWriter.h"
 #include "platform/documents/Document.h"
+#include "platform/documents/DocumentInteraction.h"
 #include "platform/documents/FileReader.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTimer>
 #include <QUuid>
 
 namespace {
 
 constexpr int formatVersion = 1;
+// An index this large is not ours; reading it could exhaust memory.
+constexpr qint64 maxIndexSize = 16 * 1024 * 1024;
+
+// Moves what cannot be used out of the way under a new name, so nothing overwrites it.
+void keepAside(const QString &path) {
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QDir().rename(path, path + QStringLiteral(".unreadable-") + stamp);
+}
 
 QJsonObject toJson(const DocumentRecovery::Entry &entry) {
     QJsonObject snapshot{{QStringLiteral("exists"), entry.snapshot.exists},
@@ -78,14 +90,64 @@ QString DocumentRecovery::dataPath(const QString &id) const { return m_folder + 
 
 QString DocumentRecovery::indexPath() const { return m_folder + QStringLiteral("/index.json"); }
 
-QList<DocumentRecovery::Entry> DocumentRecovery::storedEntries() const {
+std::optional<QList<DocumentRecovery::Entry>> DocumentRecovery::readIndex() const {
+    const QFileInfo info(indexPath());
+    if (!info.exists()) return QList<Entry>();
+    if (!info.isFile() || info.size() > maxIndexSize) return std::nullopt;
     QFile file(indexPath());
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QJsonDocument json = QJsonDocument::fromJson(file.readAll());
-    if (json.object().value(QStringLiteral("version")).toInt() != formatVersion) return {};
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument json = QJsonDocument::fromJson(file.read(maxIndexSize), &error);
+    if (error.error != QJsonParseError::NoError || !json.isObject()) return std::nullopt;
+    // A newer version's index may mean something else by the same fields.
+    if (json.object().value(QStringLiteral("version")).toInt() != formatVersion) return std::nullopt;
     QList<Entry> entries;
     for (const QJsonValue &value : json.object().value(QStringLiteral("documents")).toArray())
         if (std::optional<Entry> entry = fromJson(value.toObject())) entries.append(*entry);
+    return entries;
+}
+
+bool DocumentRecovery::matchesItsFile(const Entry &entry) const {
+    if (!entry.fileUrl.isLocalFile()) return false;
+    const QFileInfo file(entry.fileUrl.toLocalFile());
+    const QFileInfo copy(dataPath(entry.id));
+    if (!file.isFile() || !copy.isFile() || file.size() != copy.size()) return false;
+    const std::optional<QByteArray> saved = FileReader::read(file.filePath(), nullptr);
+    return saved && saved == FileReader::read(copy.filePath(), nullptr);
+}
+
+QList<DocumentRecovery::Entry> DocumentRecovery::storedEntries() {
+    if (!QFileInfo(m_folder).isDir()) return {};
+    const bool indexExists = QFileInfo::exists(indexPath());
+    std::optional<QList<Entry>> listed = readIndex();
+    if (!listed) keepAside(indexPath());
+    // Without an index there is nothing to say a copy was dropped: every copy comes back.
+    const bool indexRead = indexExists && listed;
+    QList<Entry> entries = listed.value_or(QList<Entry>());
+    QSet<QString> named;
+    for (const Entry &entry : std::as_const(entries)) named.insert(entry.id);
+    const QFileInfoList copies =
+        QDir(m_folder).entryInfoList({QStringLiteral("*.data")}, QDir::Files, QDir::Time | QDir::Reversed);
+    for (const QFileInfo &copy : copies) {
+        const QString id = copy.completeBaseName();
+        if (QUuid::fromString(id).isNull() || named.contains(id)) continue;
+        // A write names every copy in the index before writing it: one left out was dropped
+        // and only failed to be removed.
+        if (indexRead) {
+            QFile::remove(copy.filePath());
+            continue;
+        }
+        Entry entry;
+        entry.id = id;
+        entry.edited = true;
+        entries.append(entry);
+    }
+    // Saved just before the process ended, before the copy went: nothing unsaved is left.
+    entries.removeIf([this](const Entry &entry) {
+        if (!matchesItsFile(entry)) return false;
+        QFile::remove(dataPath(entry.id));
+        return true;
+    });
     return entries;
 }
 
@@ -110,9 +172,10 @@ void DocumentRecovery::track(Document *document, const QString &id) {
     connect(document, &Document::changeCountChanged, this, [this, document] { documentChanged(document); });
     connect(document, &Document::fileUrlChanged, this, [this, document] { documentChanged(document); });
     connect(document, &Document::displayNameChanged, this, [this] { scheduleWrite(m_writeDelayMs); });
-    // Saved, reverted or undone back to clean: the copy goes at once.
+    // Saved, reverted or undone back to clean: the copy goes at once, so that a process ending
+    // right after a save leaves no copy of what was saved.
     connect(document, &Document::editedChanged, this, [this](bool edited) {
-        if (!edited) scheduleWrite(0);
+        if (!edited) writeNow();
     });
     connect(document, &Document::closed, this, &DocumentRecovery::documentClosed);
     connect(document, &QObject::destroyed, this, [this, document] { documentDestroyed(document); });
@@ -152,58 +215,136 @@ void DocumentRecovery::scheduleWrite(int delayMs) {
 
 bool DocumentRecovery::isWritePending() const { return m_timer->isActive(); }
 
-bool DocumentRecovery::refreshCopy(Document *document, Tracked &tracked) {
-    const QString path = dataPath(tracked.id);
-    auto drop = [&] {
-        if (tracked.stored) QFile::remove(path);
-        tracked.stored = false;
-        tracked.dirty = false;
-        return false;
-    };
-    if (!document->isDocumentEdited()) return drop();
-    if (!tracked.dirty && tracked.stored) return true;
+DocumentRecovery::Plan DocumentRecovery::planCopy(Document *document, const Tracked &tracked) const {
+    Plan plan;
+    if (!document->isDocumentEdited()) return plan; // Drop
+    plan.action = Plan::Keep;
+    if (!tracked.dirty && tracked.stored) return plan;
     Error error;
-    const std::optional<QByteArray> data = document->dataOfType(document->fileType(), &error);
+    plan.data = document->dataOfType(document->fileType(), &error);
     // Without new bytes an older copy is still better than none.
-    if (!data) return tracked.stored;
-    if (isEmptyUntitled(*document, *data)) return drop();
-    if (!AtomicFileWriter::write(path, *data, &error)) return tracked.stored;
-    tracked.stored = true;
-    tracked.dirty = false;
-    return true;
+    if (!plan.data) return plan;
+    plan.action = isEmptyUntitled(*document, *plan.data) ? Plan::Drop : Plan::Write;
+    return plan;
+}
+
+DocumentRecovery::Entry DocumentRecovery::entryFor(const Document &document, const QString &id) const {
+    return Entry{id,
+                 document.fileUrl(),
+                 document.fileUrl().isValid() ? QString() : document.displayName(),
+                 document.isDocumentEdited(),
+                 document.fileType(),
+                 document.fileSnapshot()};
+}
+
+bool DocumentRecovery::writeIndex(const QList<Entry> &entries, Error *error) {
+    QJsonArray listed;
+    for (const Entry &entry : entries) listed.append(toJson(entry));
+    const QJsonObject index{{QStringLiteral("version"), formatVersion}, {QStringLiteral("documents"), listed}};
+    return AtomicFileWriter::write(indexPath(), QJsonDocument(index).toJson(), error);
+}
+
+std::optional<Error> DocumentRecovery::prepareFolder() {
+    const QFileInfo folder(m_folder);
+    if (folder.exists() && !folder.isDir()) keepAside(m_folder);
+    if (!QDir().mkpath(m_folder))
+        return Error{FileErrors::domain, FileErrors::writeUnknown,
+                     tr("The folder \u201c%1\u201d couldn\u2019t be created.").arg(QDir::toNativeSeparators(m_folder)), {}};
+    QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QFileInfo index(indexPath());
+    if (index.exists() && !index.isFile()) keepAside(indexPath());
+    return std::nullopt;
+}
+
+void DocumentRecovery::reportFailure(const Error &error) {
+    if (m_failureReported) return;
+    m_failureReported = true;
+    const Error message{error.domain, error.code, tr("Unsaved changes can\u2019t be kept safe from a crash."),
+                        error.localizedDescription + QLatin1Char(' ') +
+                            tr("Until this is solved, save your notes to keep your changes.")};
+    // From the event loop: writes happen inside saves, closes and timers that must not wait on it.
+    QTimer::singleShot(0, this, [message] { DocumentInteraction::current().presentError(message, QApplication::activeWindow()); });
 }
 
 void DocumentRecovery::writeNow() {
     m_timer->stop();
     if (m_folder.isEmpty()) return;
-    QDir().mkpath(m_folder);
-    QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    std::optional<Error> failure = prepareFolder();
+    if (failure) {
+        reportFailure(*failure);
+        Q_EMIT didWrite();
+        return;
+    }
 
-    QJsonArray listed;
-    for (const Entry &entry : std::as_const(m_kept)) listed.append(toJson(entry));
+    struct Step {
+        Document *document;
+        Tracked *tracked;
+        Plan plan;
+    };
+    QList<Step> steps;
+    bool newcomers = false;
     for (const QPointer<Document> &pointer : std::as_const(m_order)) {
-        Document *document = pointer.data();
-        if (!document) continue;
-        Tracked &tracked = m_tracked[document];
-        if (!refreshCopy(document, tracked)) {
+        auto it = pointer ? m_tracked.find(pointer.data()) : m_tracked.end();
+        if (it == m_tracked.end()) continue;
+        steps.append(Step{pointer.data(), &it.value(), planCopy(pointer.data(), *it)});
+        newcomers = newcomers || (steps.last().plan.action == Plan::Write && !it->written);
+    }
+
+    // A first copy is named in the index before it is written: a copy the index does not name
+    // is then always one that was dropped, and can go.
+    bool mayWriteNewcomers = true;
+    if (newcomers) {
+        QList<Entry> early = m_kept;
+        for (const Step &step : std::as_const(steps)) {
+            if (step.tracked->written)
+                early.append(*step.tracked->written);
+            else if (step.plan.action == Plan::Write || step.tracked->stored)
+                early.append(entryFor(*step.document, step.tracked->id));
+        }
+        Error error;
+        mayWriteNewcomers = writeIndex(early, &error);
+        if (!mayWriteNewcomers) failure = error;
+    }
+
+    QList<Entry> listed = m_kept;
+    for (const Step &step : std::as_const(steps)) {
+        Tracked &tracked = *step.tracked;
+        if (step.plan.action == Plan::Drop) {
+            if (tracked.stored) QFile::remove(dataPath(tracked.id));
+            tracked.stored = false;
+            tracked.dirty = false;
             tracked.written.reset();
             continue;
         }
-        Entry entry{tracked.id,
-                    document->fileUrl(),
-                    document->fileUrl().isValid() ? QString() : document->displayName(),
-                    document->isDocumentEdited(),
-                    document->fileType(),
-                    document->fileSnapshot()};
-        listed.append(toJson(entry));
-        tracked.written = entry;
+        if (step.plan.action == Plan::Write && (tracked.written || mayWriteNewcomers)) {
+            Error error;
+            if (AtomicFileWriter::write(dataPath(tracked.id), *step.plan.data, &error)) {
+                tracked.stored = true;
+                tracked.dirty = false;
+            } else if (!failure) {
+                failure = error;
+            }
+        }
+        if (!tracked.stored) {
+            tracked.written.reset();
+            continue;
+        }
+        tracked.written = entryFor(*step.document, tracked.id);
+        listed.append(*tracked.written);
     }
-    const QJsonObject index{{QStringLiteral("version"), formatVersion}, {QStringLiteral("documents"), listed}};
     Error error;
-    if (AtomicFileWriter::write(indexPath(), QJsonDocument(index).toJson(), &error)) {
+    if (writeIndex(listed, &error)) {
         // Only once the index no longer names them.
         for (const QString &id : std::as_const(m_removedIds)) QFile::remove(dataPath(id));
         m_removedIds.clear();
+    } else {
+        // The index on disk is an older one: every copy counts as unnamed until one is written.
+        for (const Step &step : std::as_const(steps)) step.tracked->written.reset();
+        if (!failure) failure = error;
     }
+    if (failure)
+        reportFailure(*failure);
+    else
+        m_failureReported = false;
     Q_EMIT didWrite();
 }

@@ -2,6 +2,7 @@
 // crash loses at most the last few seconds of typing; the next launch restores them.
 #pragma once
 
+#include "platform/core/Error.h"
 #include "platform/documents/FileSnapshot.h"
 
 #include <QHash>
@@ -17,10 +18,13 @@ class QTimer;
 
 // The folder holds one "<id>.data" file per preserved document (its bytes, as dataOfType gives
 // them) and "index.json" listing them in order with what restoring needs. Every file is written
-// atomically, data before the index, so the index never names a half-written copy. Preserved:
+// atomically; a new copy is listed before it is written and its entry brought up to date after,
+// so the index never misses a whole copy nor names a half-written one. Preserved:
 // documents with unsaved changes, except empty untitled ones. A document's copy is removed when
 // it is saved, reverted or closed; destroying a document without closing it (the process ending)
-// keeps its copy. Main thread only.
+// keeps its copy. Nothing is lost silently: an index that cannot be read is kept aside and the
+// copies it named are restored as untitled notes; when copies cannot be written the user is told
+// once (until writing works again). Main thread only.
 class DocumentRecovery final : public QObject {
     Q_OBJECT
 public:
@@ -45,8 +49,11 @@ public:
     QString folder() const { return m_folder; }
     void setWriteDelay(int milliseconds) { m_writeDelayMs = milliseconds; }
 
-    // What the index lists, in order (empty when there is none or it is unreadable).
-    QList<Entry> storedEntries() const;
+    // What there is to restore, at launch: the index's entries in order. An index that cannot be
+    // read (damaged, a newer format, a folder) is moved aside, and every copy in the folder comes
+    // back as an untitled note. Copies a readable index does not name are removed, and so are
+    // copies identical to their file (saved just before the process ended).
+    QList<Entry> storedEntries();
     std::optional<QByteArray> storedContents(const Entry &entry) const;
     // A copy that could not be restored is moved to "Unrestored/" rather than lost.
     void setAside(const Entry &entry);
@@ -76,8 +83,20 @@ private:
     void scheduleWrite(int delayMs);
     QString dataPath(const QString &id) const;
     QString indexPath() const;
-    // Brings the document's copy up to date; true when it should be listed in the index.
-    bool refreshCopy(Document *document, Tracked &tracked);
+    // nullopt when the index exists but cannot be read.
+    std::optional<QList<Entry>> readIndex() const;
+    bool matchesItsFile(const Entry &entry) const;
+    // A file in place of the folder or a folder in place of the index is moved aside.
+    std::optional<Error> prepareFolder();
+    // What a write does with one document's copy.
+    struct Plan {
+        enum Action { Drop, Keep, Write } action = Drop; // Keep: the copy on disk, if any, stays
+        std::optional<QByteArray> data;                  // for Write
+    };
+    Plan planCopy(Document *document, const Tracked &tracked) const;
+    Entry entryFor(const Document &document, const QString &id) const;
+    bool writeIndex(const QList<Entry> &entries, Error *error);
+    void reportFailure(const Error &error);
 
     QString m_folder;
     int m_writeDelayMs = defaultWriteDelayMs;
@@ -86,4 +105,5 @@ private:
     QStringList m_removedIds;
     QList<Entry> m_kept; // copies of documents destroyed without closing: still listed
     QTimer *m_timer = nullptr;
+    bool m_failureReported = false;
 };

@@ -2,11 +2,16 @@
 #include "platform/core/UserDefaults.h"
 
 #include "support/TestSupport.h"
+#include "unit/platform_documents/FileFixtures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSize>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -103,6 +108,76 @@ TEST(UserDefaults, BadFilesAreKeptAsideAndTheStoreStartsEmpty) {
         ASSERT_TRUE(defaults.synchronize());
         EXPECT_EQ(UserDefaults(path).boolValue(QStringLiteral("fresh")), true);
     }
+}
+
+TEST(UserDefaults, AnythingButARegularFileOfSensibleSizeIsMovedAsideUnread) {
+    const struct {
+        const char *name;
+        std::function<void(const QString &path)> make;
+    } cases[] = {
+        {"pipe", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
+        {"endless device", [](const QString &path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); }},
+        {"folder", [](const QString &path) { ASSERT_TRUE(QDir().mkdir(path)); }},
+        {"huge file",
+         [](const QString &path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(file.resize(UserDefaults::maxFileSize + 1)); // sparse: costs no space
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = testsupport::makeTempDir() + QStringLiteral("/defaults.json");
+        c.make(path);
+        // A reader stuck on the pipe would hang the test: a writer that still finds one after a
+        // while lets it go and says so.
+        std::atomic<bool> done{false}, readerWasBlocked{false};
+        std::thread watchdog([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            while (!done && QByteArrayView(c.name) == "pipe") {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    readerWasBlocked = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        auto defaults = std::make_unique<UserDefaults>(path);
+        done = true;
+        watchdog.join();
+        EXPECT_FALSE(readerWasBlocked);
+        EXPECT_TRUE(defaults->keys().isEmpty());
+        ASSERT_FALSE(defaults->corruptFileBackup().isEmpty());
+        EXPECT_TRUE(QFileInfo(defaults->corruptFileBackup()).exists() || QFileInfo(defaults->corruptFileBackup()).isSymLink());
+        defaults->setBool(QStringLiteral("fresh"), true);
+        ASSERT_TRUE(defaults->synchronize());
+        EXPECT_TRUE(QFileInfo(path).isFile());
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(UserDefaults(path).boolValue(QStringLiteral("fresh")), true);
+    }
+}
+
+TEST(UserDefaults, FullDiskKeepsTheOldFileAndTheValuesAndWritesThemLater) {
+    fixtures::SmallDisk disk(testsupport::makeTempDir() + QStringLiteral("/disk"), "256k");
+    if (!disk.isMounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    const QString path = disk.path() + QStringLiteral("/Quillet/defaults.json");
+    UserDefaults defaults(path);
+    defaults.setString(QStringLiteral("appearanceMode"), QStringLiteral("dark"));
+    ASSERT_TRUE(defaults.synchronize());
+    ASSERT_TRUE(disk.fill(0));
+
+    defaults.setString(QStringLiteral("appearanceMode"), QStringLiteral("light"));
+    defaults.setString(QStringLiteral("note"), QString(3000, QLatin1Char('x')));
+    EXPECT_FALSE(defaults.synchronize());
+    EXPECT_EQ(defaults.stringValue(QStringLiteral("appearanceMode")), QStringLiteral("light"));
+    EXPECT_EQ(UserDefaults(path).stringValue(QStringLiteral("appearanceMode")), QStringLiteral("dark"))
+        << "the file on disk is the old one, whole";
+
+    // Once there is room again the pending values reach the disk by themselves.
+    disk.empty();
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return UserDefaults(path).stringValue(QStringLiteral("appearanceMode")) == QStringLiteral("light"); }, 10000));
 }
 
 TEST(UserDefaults, StandardPathFollowsXdgConfigHome) {

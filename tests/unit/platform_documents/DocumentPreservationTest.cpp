@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -167,12 +168,165 @@ TEST_F(DocumentRecoveryTest, BrokenRecoveryFolderNeverStopsALaunchOrLosesACopy) 
     ASSERT_EQ(aside.size(), 1);
     EXPECT_TRUE(aside.first().endsWith(unreadable + QStringLiteral(".data")));
 
-    // Garbage instead of an index: nothing restored, no crash.
+    // Garbage instead of an index: no crash, and the copy still comes back.
     run.reset();
     ASSERT_TRUE(writeFile(folder + QStringLiteral("/index.json"), "{\"version\": "));
     auto again = launch();
     again->restoreDocuments();
-    EXPECT_TRUE(again->documents().isEmpty());
+    ASSERT_EQ(again->documents().size(), 1);
+    EXPECT_EQ(bytes(again->documents().first())->bytes, "good copy");
+}
+
+TEST_F(DocumentRecoveryTest, UnreadableIndexIsKeptAsideAndEveryCopyComesBack) {
+    const QString path = dir + QStringLiteral("/note.txt");
+    ASSERT_TRUE(writeFile(path, "saved"));
+    const struct {
+        const char *name;
+        std::function<void(const QString &index)> damage;
+    } cases[] = {
+        {"truncated", [](const QString &index) { ASSERT_TRUE(QFile::resize(index, QFileInfo(index).size() / 2)); }},
+        {"not JSON", [](const QString &index) { ASSERT_TRUE(writeFile(index, "\x00\x01 not json")); }},
+        {"newer version",
+         [](const QString &index) { ASSERT_TRUE(writeFile(index, R"({"version":2,"notes":[{"key":"x"}]})")); }},
+        {"a folder",
+         [](const QString &index) {
+             ASSERT_TRUE(QFile::remove(index));
+             ASSERT_TRUE(QDir().mkpath(index + QStringLiteral("/inside")));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        {
+            auto run = launch();
+            bytes(run->openUntitledDocument(true))->edit("untitled text");
+            Document::setAutosaveDelay(60000);
+            bytes(open(*run, path))->edit("unsaved edit of the file");
+            waitForWrite(*run);
+            Document::setAutosaveDelay(5000);
+        }
+        const QString index = folder + QStringLiteral("/index.json");
+        const QByteArray before = readFile(index);
+        c.damage(index);
+        const QByteArray damaged = QFileInfo(index).isFile() ? readFile(index) : QByteArray();
+
+        auto next = launch();
+        next->restoreDocuments();
+        QStringList texts;
+        for (Document *document : next->documents()) {
+            texts.append(QString::fromUtf8(bytes(document)->bytes));
+            EXPECT_TRUE(document->isDocumentEdited());
+        }
+        texts.sort();
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("unsaved edit of the file"), QStringLiteral("untitled text")}));
+        // What could not be read is still there under another name; a new index took its place.
+        const QStringList aside = QDir(folder).entryList({QStringLiteral("index.json.unreadable-*")}, QDir::AllEntries);
+        ASSERT_EQ(aside.size(), 1);
+        if (!damaged.isEmpty()) {
+            EXPECT_EQ(readFile(folder + QLatin1Char('/') + aside.first()), damaged);
+        }
+        EXPECT_TRUE(QFileInfo(index).isFile());
+        EXPECT_NE(readFile(index), before);
+        EXPECT_TRUE(interaction.presented.isEmpty());
+    }
+}
+
+TEST_F(DocumentRecoveryTest, FileInPlaceOfTheFolderIsKeptAsideAndPreservingGoesOn) {
+    ASSERT_TRUE(writeFile(folder, "someone else's file"));
+    auto run = launch();
+    bytes(run->openUntitledDocument(true))->edit("kept safe");
+    waitForWrite(*run);
+    ASSERT_EQ(dataFiles().size(), 1);
+    EXPECT_EQ(readFile(folder + QLatin1Char('/') + dataFiles().first()), "kept safe");
+    const QStringList aside = QDir(dir).entryList({QStringLiteral("Recovery.unreadable-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readFile(dir + QLatin1Char('/') + aside.first()), "someone else's file");
+    testsupport::spinEventLoop();
+    EXPECT_TRUE(interaction.presented.isEmpty());
+}
+
+TEST_F(DocumentRecoveryTest, RecoveryThatCannotWriteTellsTheUserOnce) {
+    // A file where a folder on the way should be: the recovery folder can never be made.
+    ASSERT_TRUE(writeFile(dir + QStringLiteral("/blocked"), "a file"));
+    folder = dir + QStringLiteral("/blocked/Recovery");
+    auto run = launch();
+    auto *note = bytes(run->openUntitledDocument(true));
+    note->edit("first");
+    waitForWrite(*run);
+    note->edit("second");
+    waitForWrite(*run);
+    testsupport::spinEventLoop();
+    ASSERT_EQ(interaction.presented.size(), 1);
+    EXPECT_EQ(interaction.presented.first().localizedDescription,
+              QStringLiteral("Unsaved changes can\u2019t be kept safe from a crash."));
+    EXPECT_EQ(interaction.presented.first().recoverySuggestion,
+              QStringLiteral("The folder \u201c") + folder +
+                  QStringLiteral("\u201d couldn\u2019t be created. Until this is solved, save your notes to keep your changes."));
+}
+
+TEST_F(DocumentRecoveryTest, CopiesNoIndexEntryNamesAreRemoved) {
+    {
+        auto run = launch();
+        bytes(run->openUntitledDocument(true))->edit("listed");
+        waitForWrite(*run);
+    }
+    // Left over by runs that dropped the copies but ended before removing them.
+    const QStringList orphans{folder + QStringLiteral("/5b0e1c2d-3e4f-4a5b-9c6d-7e8f9a0b1c2d.data"),
+                              folder + QStringLiteral("/1a2b3c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d.data")};
+    for (const QString &orphan : orphans) ASSERT_TRUE(writeFile(orphan, QByteArray(256 * 1024, 'o')));
+    const QString notOurs = folder + QStringLiteral("/notes.data");
+    ASSERT_TRUE(writeFile(notOurs, "a file of the user's"));
+
+    auto next = launch();
+    next->restoreDocuments();
+    ASSERT_EQ(next->documents().size(), 1);
+    EXPECT_EQ(bytes(next->documents().first())->bytes, "listed");
+    for (const QString &orphan : orphans) EXPECT_FALSE(QFile::exists(orphan));
+    EXPECT_TRUE(QFile::exists(notOurs));
+    EXPECT_EQ(dataFiles().size(), 2);
+
+    // Without any index nothing says a copy was dropped: it comes back rather than going.
+    next.reset();
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/index.json")));
+    auto last = launch();
+    last->restoreDocuments();
+    ASSERT_EQ(last->documents().size(), 1);
+    EXPECT_EQ(bytes(last->documents().first())->bytes, "listed");
+}
+
+TEST_F(DocumentRecoveryTest, SaveRemovesTheCopyAtOnceAndACopyEqualToItsFileIsDropped) {
+    const QString path = dir + QStringLiteral("/note.txt");
+    ASSERT_TRUE(writeFile(path, "old"));
+    Document::setAutosaveDelay(60000);
+    {
+        auto run = launch();
+        Document *note = open(*run, path);
+        bytes(note)->edit("new text");
+        waitForWrite(*run);
+        ASSERT_EQ(dataFiles().size(), 1);
+        // Nothing may run between the save and the end of the process.
+        Error error;
+        ASSERT_TRUE(note->save(&error));
+        EXPECT_TRUE(dataFiles().isEmpty());
+        EXPECT_FALSE(readFile(folder + QStringLiteral("/index.json")).contains("note.txt"));
+    }
+    Document::setAutosaveDelay(5000);
+
+    // A process killed between writing the file and dropping the copy: the copy holds exactly
+    // what the file holds, and is no unsaved work.
+    {
+        auto run = launch();
+        bytes(open(*run, path))->edit("saved at the last moment");
+        waitForWrite(*run);
+    }
+    QThread::msleep(20);
+    ASSERT_TRUE(writeFile(path, "saved at the last moment"));
+    auto next = launch();
+    next->restoreDocuments();
+    EXPECT_TRUE(next->documents().isEmpty());
+    EXPECT_TRUE(dataFiles().isEmpty());
+    EXPECT_TRUE(interaction.asked.isEmpty());
+    EXPECT_EQ(readFile(path), "saved at the last moment");
 }
 
 TEST_F(DocumentRecoveryTest, QuitWritesTheLatestTextAtOnce) {

@@ -114,6 +114,28 @@ TEST_F(DocumentSaveTest, FailedSaveKeepsTheDocumentEditedAndTheFileIntact) {
     EXPECT_EQ(readFile(path(QStringLiteral("rescued.txt"))), "unsaved");
 }
 
+TEST_F(DocumentSaveTest, FullDiskKeepsTheNoteEditedWithTheSpaceError) {
+    fixtures::SmallDisk disk(path(QStringLiteral("disk")), "256k");
+    if (!disk.isMounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    auto document = opened(QStringLiteral("disk/note.txt"), "saved before the disk filled up");
+    ASSERT_TRUE(disk.fill(0));
+    document->edit(QByteArray(2 * 1024, 'e'));
+    Error error;
+    EXPECT_FALSE(document->save(&error));
+    EXPECT_EQ(error.code, FileErrors::writeOutOfSpace);
+    EXPECT_EQ(error.localizedDescription,
+              QStringLiteral("The file \u201cnote.txt\u201d couldn\u2019t be saved because there isn\u2019t enough space."));
+    EXPECT_FALSE(document->autosave());
+    ASSERT_TRUE(document->lastAutosaveError().has_value());
+    EXPECT_EQ(document->lastAutosaveError()->code, FileErrors::writeOutOfSpace);
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(readFile(path(QStringLiteral("disk/note.txt"))), "saved before the disk filled up");
+
+    disk.empty();
+    EXPECT_TRUE(document->save(&error));
+    EXPECT_EQ(readFile(path(QStringLiteral("disk/note.txt"))), QByteArray(2 * 1024, 'e'));
+}
+
 TEST_F(DocumentSaveTest, FileChangedOnDiskAsksBeforeOverwriting) {
     struct Case {
         Answer answer;

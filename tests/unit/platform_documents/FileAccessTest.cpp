@@ -11,6 +11,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <csignal>
 
 using fixtures::readFile;
@@ -212,4 +213,143 @@ TEST(AtomicFileWriter, FullDiskSaysSoAndKeepsTheOldFile) {
               QStringLiteral("The file \u201cnote.txt\u201d couldn\u2019t be saved because there isn\u2019t enough space."));
     EXPECT_EQ(after, "old");
     EXPECT_EQ(files, QStringList{QStringLiteral("note.txt")});
+}
+
+TEST(AtomicFileWriter, FullDiskNeverEmptiesTheFileNorReportsSuccess) {
+    fixtures::SmallDisk disk(testsupport::makeTempDir() + QStringLiteral("/disk"), "2m");
+    if (!disk.isMounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    const QString path = disk.path() + QStringLiteral("/note.txt");
+    const QByteArray old("the old note\n");
+    const struct {
+        qint64 left;
+        qint64 size;
+        bool fits; // with 8 KB left a 2 KB note fits, the larger ones do not; an empty one always does
+    } cases[] = {
+        {0, 0, true},           {0, 2 * 1024, false},      {0, 15 * 1024, false}, {0, 17 * 1024, false},
+        {0, 1024 * 1024, false}, {8192, 0, true},          {8192, 2 * 1024, true}, {8192, 15 * 1024, false},
+        {8192, 17 * 1024, false}, {8192, 1024 * 1024, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " bytes, " << c.left << " bytes left");
+        ASSERT_TRUE(writeFile(path, old));
+        ASSERT_TRUE(disk.fill(c.left));
+        const QByteArray note(c.size, 'n');
+        Error error;
+        const bool written = AtomicFileWriter::write(path, note, &error);
+        EXPECT_EQ(written, c.fits);
+        if (written) {
+            EXPECT_EQ(readFile(path), note);
+        } else {
+            EXPECT_EQ(error.code, FileErrors::writeOutOfSpace);
+            EXPECT_EQ(readFile(path), old);
+        }
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("filler"), QStringLiteral("note.txt")}));
+        disk.empty();
+    }
+}
+
+namespace {
+
+struct stat statOf(const QString &path) {
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
+} // namespace
+
+TEST(AtomicFileWriter, KeepsOwnerGroupAndSpecialModeBitsOfTheFileItReplaces) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users";
+    const QString dir = testsupport::makeTempDir();
+    // Another user's file, and a file shared through its group with the setgid bit.
+    const struct {
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    } cases[] = {{4321, 4321, 0644}, {0, 2345, 02664}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        const QString path = dir + QStringLiteral("/owned-%1.txt").arg(c.owner);
+        ASSERT_TRUE(writeFile(path, "old"));
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
+        const ino_t before = statOf(path).st_ino;
+        Error error;
+        ASSERT_TRUE(AtomicFileWriter::write(path, "new", &error)) << error.localizedDescription.toStdString();
+        const struct stat after = statOf(path);
+        EXPECT_EQ(readFile(path), "new");
+        EXPECT_EQ(after.st_uid, c.owner);
+        EXPECT_EQ(after.st_gid, c.group);
+        EXPECT_EQ(after.st_mode & 07777, c.mode);
+        EXPECT_NE(after.st_ino, before) << "replaced by a new file, as usual";
+    }
+}
+
+TEST(AtomicFileWriter, FilesARenameWouldChangeAreRewrittenInPlace) {
+    const QString dir = testsupport::makeTempDir();
+    // A hard link: both names keep showing the same file.
+    const QString path = dir + QStringLiteral("/linked.txt");
+    const QString other = dir + QStringLiteral("/other-name.txt");
+    ASSERT_TRUE(writeFile(path, "old linked contents"));
+    ASSERT_TRUE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()) == 0);
+    Error error;
+    ASSERT_TRUE(AtomicFileWriter::write(path, "new", &error)) << error.localizedDescription.toStdString();
+    EXPECT_EQ(readFile(other), "new");
+    EXPECT_EQ(statOf(path).st_ino, statOf(other).st_ino);
+
+    // Another user's file that we may write but not give away again.
+    if (geteuid() != 0) return;
+    const QString foreign = dir + QStringLiteral("/foreign.txt");
+    ASSERT_TRUE(writeFile(foreign, "theirs"));
+    ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 4321, 4321), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(foreign).constData(), 0666), 0);
+    {
+        fixtures::ObeyPermissions obey({CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER, CAP_CHOWN, CAP_FSETID});
+        ASSERT_TRUE(obey.effective());
+        ASSERT_TRUE(AtomicFileWriter::write(foreign, "edited by root without privileges", &error))
+            << error.localizedDescription.toStdString();
+    }
+    EXPECT_EQ(readFile(foreign), "edited by root without privileges");
+    EXPECT_EQ(statOf(foreign).st_uid, 4321u);
+    EXPECT_EQ(statOf(foreign).st_gid, 4321u);
+    EXPECT_EQ(statOf(foreign).st_mode & 07777, 0666u);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 3) << "no copy left behind";
+}
+
+TEST(AtomicFileWriter, FailedRewriteInPlacePutsTheOldBytesBack) {
+    const QString dir = testsupport::makeTempDir();
+    const QString path = dir + QStringLiteral("/linked.txt");
+    const QByteArray old(3000, 'o');
+    ASSERT_TRUE(writeFile(path, old));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir + QStringLiteral("/second.txt")).constData()), 0);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    Error error;
+    const bool written = AtomicFileWriter::write(path, QByteArray(64 * 1024, 'x'), &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.localizedDescription.isEmpty());
+    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(statOf(path).st_nlink, 2u);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 2) << "the kept copy is gone once restored";
+}
+
+TEST(AtomicFileWriter, ExtendedAttributesSurviveASave) {
+    const QString path = testsupport::makeTempDir() + QStringLiteral("/tagged.txt");
+    ASSERT_TRUE(writeFile(path, "old"));
+    const QByteArray native = QFile::encodeName(path);
+    if (::setxattr(native.constData(), "user.quillet.tag", "kept", 4, 0) != 0)
+        GTEST_SKIP() << "the temporary folder's file system has no user attributes";
+    Error error;
+    ASSERT_TRUE(AtomicFileWriter::write(path, "new", &error)) << error.localizedDescription.toStdString();
+    char value[16] = {};
+    EXPECT_EQ(::getxattr(native.constData(), "user.quillet.tag", value, sizeof value), 4);
+    EXPECT_STREQ(value, "kept");
+    EXPECT_EQ(readFile(path), "new");
 }
