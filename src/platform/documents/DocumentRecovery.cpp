@@ -57,6 +57,8 @@ std::optional<DocumentRecovery::Entry> fromJson(const QJsonObject &object) {
     entry.untitledName = object.value(QStringLiteral("untitledName")).toString();
     entry.edited = object.value(QStringLiteral("edited")).toBool(true);
     entry.fileType = object.value(QStringLiteral("fileType")).toString();
+    // Indexes written before notes were typed by MIME type name the plain-text type this way.
+    if (entry.fileType == QLatin1String("public.plain-text")) entry.fileType = QStringLiteral("text/plain");
     const QJsonObject snapshot = object.value(QStringLiteral("snapshot")).toObject();
     entry.snapshot.exists = snapshot.value(QStringLiteral("exists")).toBool();
     entry.snapshot.size = snapshot.value(QStringLiteral("size")).toInteger();

@@ -15,9 +15,10 @@
 #include <optional>
 #include <ostream>
 
-namespace {
+// Readable failures for texts; found by gtest through QString's namespace, so not in ours.
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
-void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+namespace {
 
 // The colour of the icon where it is fully opaque.
 std::optional<QColor> iconColor(const QLabel &icon) {
