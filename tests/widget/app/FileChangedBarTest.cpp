@@ -5,6 +5,7 @@
 #include "document/NoteDocument.h"
 #include "document/NoteTextStorage.h"
 #include "platform/documents/DocumentInteraction.h"
+#include "platform/text/TextView.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -58,7 +59,11 @@ TEST(FileChangedBar, ShowsAtOnceAndOffersToReloadOrKeepTheEdits) {
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(bar->isVisible());
 
-    document.textStorage()->replaceCharacters(TextRange{0, 0}, QStringLiteral("edited "));
+    // Typed in the note's window, as the person does.
+    auto *text = document.windows().value(0)->findChild<TextView *>();
+    ASSERT_NE(text, nullptr);
+    text->setSelectedRange({0, 0});
+    ASSERT_TRUE(text->insertText(QStringLiteral("edited ")));
     ASSERT_TRUE(document.isDocumentEdited());
     QTest::qWait(1100); // another program's write gets a new modification time
     writeAll(path, "theirs\n");
@@ -88,7 +93,8 @@ TEST(FileChangedBar, ShowsAtOnceAndOffersToReloadOrKeepTheEdits) {
     // A version that cannot be read: the edits stay and the message names the file.
     CapturingInteraction interaction;
     DocumentInteraction::setCurrent(&interaction);
-    document.textStorage()->replaceCharacters(TextRange{0, 0}, QStringLiteral("mine "));
+    text->setSelectedRange({0, 0});
+    ASSERT_TRUE(text->insertText(QStringLiteral("mine ")));
     QTest::qWait(1100);
     writeAll(path, "caf\xe9\n");
     ASSERT_TRUE(testsupport::runUntil([&] { return bar->isVisible(); }));
