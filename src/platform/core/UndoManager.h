@@ -77,7 +77,8 @@ public:
 
     // Marks a point the history must be able to return to (a save): the event's open group is
     // closed, so the next registration opens a new step, and the run of typing a client is
-    // extending ends (see coalescingEpoch()). Groups opened explicitly stay open.
+    // extending ends (see coalescingEpoch()). A group its opener closes itself (nested, or with
+    // grouping by event off) stays open.
     void breakCoalescing();
     // Changes with breakCoalescing() and removeAllActions(); a client extends an earlier step only
     // while the epoch it recorded with that step is still current.

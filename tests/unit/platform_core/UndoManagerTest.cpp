@@ -64,6 +64,52 @@ TEST_F(UndoManagerTest, RegistrationsOfOneTurnFormOneStepClosedOnTheNextTurn) {
     EXPECT_FALSE(um.canUndo());
 }
 
+// What a document's change count follows: one report per step opened, undone or redone.
+TEST_F(UndoManagerTest, StepsAreReportedOnceWhenOpenedUndoneAndRedone) {
+    QSignalSpy opened(&um, &UndoManager::didOpenUndoStep);
+    QSignalSpy undone(&um, &UndoManager::didUndo);
+    QSignalSpy redone(&um, &UndoManager::didRedo);
+    text.append(u"a"_s);
+    text.append(u"b"_s); // same turn, same step
+    EXPECT_EQ(opened.count(), 1);
+    testsupport::spinEventLoop();
+    step(um, text, u"c"_s);
+    EXPECT_EQ(opened.count(), 2);
+    um.undo();
+    um.undo();
+    EXPECT_EQ(undone.count(), 2);
+    EXPECT_EQ(opened.count(), 2) << "registrations while undoing build the redo step, not a new one";
+    um.redo();
+    EXPECT_EQ(redone.count(), 1);
+    EXPECT_EQ(text.value, u"ab"_s);
+}
+
+// A save point: the event's open step ends there, so what follows is undone on its own; a group
+// its opener closes itself (grouping by event off) stays whole.
+TEST_F(UndoManagerTest, BreakingCoalescingEndsTheEventStepButNotAnExplicitGroup) {
+    QSignalSpy opened(&um, &UndoManager::didOpenUndoStep);
+    const quint64 epoch = um.coalescingEpoch();
+    text.append(u"a"_s);
+    um.breakCoalescing();
+    EXPECT_NE(um.coalescingEpoch(), epoch);
+    EXPECT_EQ(um.groupingLevel(), 0);
+    text.append(u"b"_s);
+    EXPECT_EQ(opened.count(), 2);
+    um.undo();
+    EXPECT_EQ(text.value, u"a"_s);
+
+    um.setGroupsByEvent(false);
+    um.beginUndoGrouping();
+    text.append(u"c"_s);
+    um.breakCoalescing();
+    EXPECT_EQ(um.groupingLevel(), 1);
+    text.append(u"d"_s);
+    um.endUndoGrouping();
+    um.setGroupsByEvent(true);
+    um.undo();
+    EXPECT_EQ(text.value, u"a"_s);
+}
+
 TEST_F(UndoManagerTest, UndoFirstClosesTheOpenEventGroup) {
     text.append(u"a"_s);
     testsupport::spinEventLoop();
