@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <functional>
 
 namespace {
 int s_autosaveDelayMs = 5000;
@@ -66,13 +67,16 @@ bool Document::readFromUrl(const QUrl &url, Error *error) {
 
 namespace {
 // The contents written to url, with the snapshot of the file they became.
-std::optional<FileSnapshot> writeContents(const Document &document, const QUrl &url, Error *error) {
+// beforeWrite sees the bytes about to be written.
+std::optional<FileSnapshot> writeContents(const Document &document, const QUrl &url, Error *error,
+                                          const std::function<void(const QByteArray &)> &beforeWrite = {}) {
     if (!url.isLocalFile()) {
         setError(error, FileErrorMessages::writeFailed(url.toString(), Document::tr("Only local files can be saved.")));
         return std::nullopt;
     }
     std::optional<QByteArray> data = document.dataOfType(document.fileType(), error);
     if (!data) return std::nullopt;
+    if (beforeWrite) beforeWrite(*data);
     const QString path = url.toLocalFile();
     if (!AtomicFileWriter::write(path, *data, error)) return std::nullopt;
     return FileSnapshot::of(path, *data);
@@ -121,7 +125,8 @@ bool Document::save(Error *error) {
 
 bool Document::writeInPlace(Error *error, bool byAutosave) {
     QScopedValueRollback busy(m_saving, true);
-    const std::optional<FileSnapshot> snapshot = writeContents(*this, m_fileUrl, error);
+    const std::optional<FileSnapshot> snapshot = writeContents(
+        *this, m_fileUrl, error, [this](const QByteArray &data) { Q_EMIT willSaveInPlace(FileSnapshot::hash(data)); });
     if (!snapshot) return false;
     m_fileSnapshot = *snapshot;
     if (m_watcher) m_watcher->rewatch();

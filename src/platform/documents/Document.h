@@ -113,6 +113,9 @@ Q_SIGNALS:
     void editedChanged(bool edited);
     // Every change of the change count, edits included; the contents may have changed.
     void changeCountChanged();
+    // Just before a save in place writes its bytes (FileSnapshot::hash of them): the file may hold
+    // them from now on, even if the process ends before the save is reported.
+    void willSaveInPlace(const QByteArray &contentHash);
     // After a successful save; byAutosave for saves in place nobody asked for.
     void didSave(const QUrl &url, bool byAutosave);
     // The contents were replaced by the file's (revert, or reload after another program's change).

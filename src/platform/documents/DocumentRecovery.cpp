@@ -90,6 +90,26 @@ QString DocumentRecovery::defaultFolder() {
 
 QString DocumentRecovery::dataPath(const QString &id) const { return m_folder + QLatin1Char('/') + id + QStringLiteral(".data"); }
 
+QString DocumentRecovery::savingPath(const QString &id) const {
+    return m_folder + QLatin1Char('/') + id + QStringLiteral(".saving");
+}
+
+bool DocumentRecovery::savedOverByItsDocument(const Entry &entry) const {
+    if (!entry.fileUrl.isLocalFile()) return false;
+    const std::optional<QByteArray> saving = FileReader::read(savingPath(entry.id), nullptr);
+    if (!saving || saving->isEmpty()) return false;
+    const std::optional<QByteArray> file = FileReader::read(entry.fileUrl.toLocalFile(), nullptr);
+    return file && FileSnapshot::hash(*file) == *saving;
+}
+
+void DocumentRecovery::documentWillSave(Document *document, const QByteArray &contentHash) {
+    auto it = m_tracked.find(document);
+    // Without a copy there is nothing a restore could get wrong.
+    if (it == m_tracked.end() || !it->stored || m_folder.isEmpty()) return;
+    Error ignored;
+    AtomicFileWriter::write(savingPath(it->id), contentHash, &ignored);
+}
+
 QString DocumentRecovery::indexPath() const { return m_folder + QStringLiteral("/index.json"); }
 
 std::optional<QList<DocumentRecovery::Entry>> DocumentRecovery::readIndex() const {
@@ -146,10 +166,13 @@ QList<DocumentRecovery::Entry> DocumentRecovery::storedEntries() {
     }
     // Saved just before the process ended, before the copy went: nothing unsaved is left.
     entries.removeIf([this](const Entry &entry) {
-        if (!matchesItsFile(entry)) return false;
+        if (!matchesItsFile(entry) && !savedOverByItsDocument(entry)) return false;
         QFile::remove(dataPath(entry.id));
         return true;
     });
+    // A save's note outlives its purpose once its copy is gone or the save was not finished.
+    for (const QFileInfo &note : QDir(m_folder).entryInfoList({QStringLiteral("*.saving")}, QDir::Files))
+        QFile::remove(note.filePath());
     return entries;
 }
 
@@ -180,6 +203,8 @@ void DocumentRecovery::track(Document *document, const QString &id) {
         if (!edited) writeNow();
     });
     connect(document, &Document::closed, this, &DocumentRecovery::documentClosed);
+    connect(document, &Document::willSaveInPlace, this,
+            [this, document](const QByteArray &hash) { documentWillSave(document, hash); });
     connect(document, &QObject::destroyed, this, [this, document] { documentDestroyed(document); });
     if (document->isDocumentEdited()) scheduleWrite(m_writeDelayMs);
 }
@@ -313,6 +338,7 @@ void DocumentRecovery::writeNow() {
         Tracked &tracked = *step.tracked;
         if (step.plan.action == Plan::Drop) {
             if (tracked.stored) QFile::remove(dataPath(tracked.id));
+            QFile::remove(savingPath(tracked.id));
             tracked.stored = false;
             tracked.dirty = false;
             tracked.written.reset();
@@ -323,6 +349,8 @@ void DocumentRecovery::writeNow() {
             if (AtomicFileWriter::write(dataPath(tracked.id), *step.plan.data, &error)) {
                 tracked.stored = true;
                 tracked.dirty = false;
+                QFile::remove(savingPath(tracked.id)); // a save that left it has ended
+
             } else if (!failure) {
                 failure = error;
             }

@@ -24,7 +24,9 @@ class QTimer;
 // it is saved, reverted or closed; destroying a document without closing it (the process ending)
 // keeps its copy. Nothing is lost silently: an index that cannot be read is kept aside and the
 // copies it named are restored as untitled notes; when copies cannot be written the user is told
-// once (until writing works again). Main thread only.
+// once (until writing works again). A save in place leaves a note of what it writes first, so a
+// process ending between the save and the copy's removal neither restores the older copy nor
+// takes the save for another program's change. Main thread only.
 class DocumentRecovery final : public QObject {
     Q_OBJECT
 public:
@@ -52,7 +54,7 @@ public:
     // What there is to restore, at launch: the index's entries in order. An index that cannot be
     // read (damaged, a newer format, a folder) is moved aside, and every copy in the folder comes
     // back as an untitled note. Copies a readable index does not name are removed, and so are
-    // copies identical to their file (saved just before the process ended).
+    // copies identical to their file or overtaken by a save (just before the process ended).
     QList<Entry> storedEntries();
     std::optional<QByteArray> storedContents(const Entry &entry) const;
     // A copy that could not be restored is moved to "Unrestored/" rather than lost.
@@ -82,6 +84,11 @@ private:
     void documentDestroyed(const Document *document);
     void scheduleWrite(int delayMs);
     QString dataPath(const QString &id) const;
+    // "<id>.saving": the hash of what a save in place is writing over the document's file. A copy
+    // whose file ends up holding those bytes is older than the file, whatever the index says.
+    QString savingPath(const QString &id) const;
+    void documentWillSave(Document *document, const QByteArray &contentHash);
+    bool savedOverByItsDocument(const Entry &entry) const;
     QString indexPath() const;
     // nullopt when the index exists but cannot be read.
     std::optional<QList<Entry>> readIndex() const;

@@ -329,6 +329,51 @@ TEST_F(DocumentRecoveryTest, SaveRemovesTheCopyAtOnceAndACopyEqualToItsFileIsDro
     EXPECT_EQ(readFile(path), "saved at the last moment");
 }
 
+// The copy was written, then more was typed and saved, and the process ended between the save
+// and the copy's removal: the file is newer than the copy. Restoring the copy would put older text
+// on screen as unsaved work and report our own save as another program's change.
+TEST_F(DocumentRecoveryTest, ACopyOvertakenByASaveIsDroppedAndNotReportedAsAConflict) {
+    const QString path = dir + QStringLiteral("/note.txt");
+    ASSERT_TRUE(writeFile(path, "old"));
+    {
+        auto run = launch();
+        Document *note = open(*run, path);
+        bytes(note)->edit("older copy");
+        waitForWrite(*run);
+        ASSERT_EQ(dataFiles().size(), 1);
+        bytes(note)->edit("newest text");
+        // What a save in place does before it writes; the process ends right after the write.
+        Q_EMIT note->willSaveInPlace(FileSnapshot::hash("newest text"));
+    }
+    QThread::msleep(20);
+    ASSERT_TRUE(writeFile(path, "newest text"));
+    auto next = launch();
+    next->restoreDocuments();
+    EXPECT_TRUE(next->documents().isEmpty());
+    EXPECT_TRUE(dataFiles().isEmpty());
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.saving")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(interaction.asked.isEmpty());
+    EXPECT_EQ(readFile(path), "newest text");
+}
+
+// The same note, but the save never reached the file: the copy is the newest text there is.
+TEST_F(DocumentRecoveryTest, ACopyWhoseSaveDidNotLandComesBack) {
+    const QString path = dir + QStringLiteral("/note.txt");
+    ASSERT_TRUE(writeFile(path, "old"));
+    {
+        auto run = launch();
+        Document *note = open(*run, path);
+        bytes(note)->edit("unsaved copy");
+        waitForWrite(*run);
+        Q_EMIT note->willSaveInPlace(FileSnapshot::hash("unsaved copy"));
+    }
+    auto next = launch();
+    next->restoreDocuments();
+    ASSERT_EQ(next->documents().size(), 1);
+    EXPECT_EQ(bytes(next->documents().first())->bytes, QByteArray("unsaved copy"));
+    EXPECT_TRUE(next->documents().first()->isDocumentEdited());
+}
+
 TEST_F(DocumentRecoveryTest, QuitWritesTheLatestTextAtOnce) {
     auto run = launch();
     run->recovery()->setWriteDelay(60000);
