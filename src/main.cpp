@@ -1,5 +1,6 @@
 // Entry point: document controller, application, delegate, launch, event loop.
 #include "app/AppDelegate.h"
+#include "app/CommandLine.h"
 #include "app/NoteWindowController.h"
 #include "app/QuilletDocumentController.h"
 #include "document/NoteDocument.h"
@@ -22,7 +23,35 @@
 
 #include <cstdio>
 
+namespace {
+
+QList<QByteArray> argumentsOf(int argc, char **argv) {
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i) arguments.append(QByteArray(argv[i]));
+    return arguments;
+}
+
+// Help, version and mistakes are answered on the terminal; nothing else is for a terminal.
+int answer(const CommandLine &commandLine) {
+    const QByteArray text = commandLine.output.toLocal8Bit();
+    if (commandLine.action == CommandLine::Action::Fail) {
+        std::fprintf(stderr, "quillet: %s", text.constData());
+        return 2;
+    }
+    std::fputs(text.constData(), stdout);
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char **argv) {
+    // Before the application exists: help and version need no display and never reach the
+    // running copy. Qt's own options (-platform, -display…) are still in argv here, so mistakes
+    // wait for the second reading below.
+    const CommandLine early = CommandLine::parse(argumentsOf(argc, argv));
+    if (early.action == CommandLine::Action::ShowHelp || early.action == CommandLine::Action::ShowVersion)
+        return answer(early);
+
     // Wayland hides other applications' copies from unfocused windows; Auto Paste needs X11.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY") &&
         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -38,14 +67,13 @@ int main(int argc, char **argv) {
     QApplication::setStyle(QStringLiteral("Fusion"));
     Localization::install();
 
-    // The arguments' own bytes (Qt's options are gone from argv by now): a name that is not
-    // valid UTF-8 still names its file.
-    QList<QByteArray> arguments;
-    for (int i = 1; i < argc; ++i) arguments.append(QByteArray(argv[i]));
-    const QStringList urls = InstanceChannel::urlsFromNativeArguments(arguments, NativePath::currentFolder());
+    // Qt's options are gone from argv by now.
+    const CommandLine commandLine = CommandLine::parse(argumentsOf(argc, argv));
+    if (commandLine.action != CommandLine::Action::Run) return answer(commandLine);
+    const QStringList urls = InstanceChannel::urlsFromNativeArguments(commandLine.files, NativePath::currentFolder());
 
     InstanceChannel channel;
-    switch (channel.start(InstanceRequest{urls})) {
+    switch (channel.start(InstanceRequest{urls, commandLine.newDocument})) {
     case InstanceChannel::Role::HandedOver: return 0;
     case InstanceChannel::Role::Unreachable: {
         std::fprintf(stderr, "quillet: %s\n", qPrintable(channel.problem()));
@@ -84,7 +112,13 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "quillet: another copy keeps the unsaved work; this one preserves nothing\n");
     }
     QObject::connect(&channel, &InstanceChannel::requestReceived, &lifecycle,
-                     [&lifecycle](const InstanceRequest &request) { lifecycle.handleRequest(request.urls); });
+                     [&lifecycle, &delegate](const InstanceRequest &request) {
+                         // A request for a new note alone must not also bring the windows forward
+                         // as an empty request does; the new note comes last, in front.
+                         if (!request.newDocument || !request.urls.isEmpty()) lifecycle.handleRequest(request.urls);
+                         if (request.newDocument) delegate.openUntitledNote();
+                     });
+    if (commandLine.newDocument) delegate.openUntitledNoteAtLaunch();
 
     // Logging out, a terminal closing or the display going away end the program without a
     // chance to ask: unsaved work goes to the recovery copies (and notes with a file are saved).

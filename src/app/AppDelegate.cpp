@@ -74,10 +74,13 @@ void AppDelegate::openUrls(const QStringList &urls) {
 
 bool AppDelegate::applicationShouldOpenUntitledFile() {
     DocumentController *controller = DocumentController::shared();
-    return controller && controller->documents().isEmpty();
+    return controller && (m_untitledNoteAtLaunch || controller->documents().isEmpty());
 }
 
-bool AppDelegate::applicationOpenUntitledFile() { return openUntitledNote(); }
+bool AppDelegate::applicationOpenUntitledFile() {
+    m_untitledNoteAtLaunch = false;
+    return openUntitledNote();
+}
 
 bool AppDelegate::openUntitledNote() {
     DocumentController *controller = DocumentController::shared();

@@ -33,6 +33,8 @@ public:
     void applicationWillTerminate() override;
 
     bool openUntitledNote();
+    // The launch opens an untitled note even when it restores notes or opens files.
+    void openUntitledNoteAtLaunch() { m_untitledNoteAtLaunch = true; }
     void applyDockIconStyle();
     std::optional<DockIconStyle> appliedDockIconStyle() const { return m_appliedDockIconStyle; }
 
@@ -54,4 +56,5 @@ private:
     DocumentStatisticsPreferences &m_documentStatisticsPreferences;
     ObserverToken m_applicationPreferencesObserver;
     std::optional<DockIconStyle> m_appliedDockIconStyle;
+    bool m_untitledNoteAtLaunch = false;
 };

@@ -148,6 +148,7 @@ bool InstanceChannel::handOver(const InstanceRequest &request, int timeoutMs) {
     if (!socket.waitForConnected(timeoutMs)) return false;
     QJsonObject message;
     message.insert(QStringLiteral("urls"), QJsonArray::fromStringList(request.urls));
+    if (request.newDocument) message.insert(QStringLiteral("newDocument"), true);
     socket.write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
     while (socket.bytesToWrite() > 0)
         if (!socket.waitForBytesWritten(timeoutMs)) return false;
@@ -198,6 +199,7 @@ void InstanceChannel::readRequest(QLocalSocket *socket) {
         return;
     }
     InstanceRequest request;
+    request.newDocument = document.object().value(QStringLiteral("newDocument")).toBool();
     for (const QJsonValue &value : document.object().value(QStringLiteral("urls")).toArray())
         if (value.isString() && !isRelativeFileUrl(QUrl(value.toString()))) request.urls.append(value.toString());
     socket->write("ok\n");

@@ -10,9 +10,11 @@ class QLocalSocket;
 class QLockFile;
 
 // A request from a later launch: URLs to open (absolute file URLs or other URLs) or, when
-// empty, "re-open" (bring the windows forward or make a new note).
+// empty, "re-open" (bring the windows forward or make a new note). newDocument asks for a new
+// untitled note besides.
 struct InstanceRequest {
     QStringList urls;
+    bool newDocument = false;
 };
 
 // The running copy holds a lock file next to its socket for its whole life. The lock, not a
