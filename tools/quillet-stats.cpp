@@ -16,7 +16,7 @@ namespace {
 
 // Read size: large enough that each block is worth cutting up for all cores, small enough that
 // memory stays bounded whatever the file's size.
-constexpr qsizetype readSize = 16 * 1024 * 1024;
+constexpr qsizetype readSize = 2 * 1024 * 1024;
 
 int fail(const QString &message)
 {
@@ -106,7 +106,7 @@ private:
             text = text.sliced(1);
         m_first = false;
         StatisticsParallelism parallelism;
-        parallelism.minimumLength = readSize / 4;
+        parallelism.minimumLength = readSize / 8;
         m_counter.addInParallel(text, parallelism);
         return true;
     }
