@@ -224,8 +224,8 @@ TEST(StatisticsCounterTest, ParallelCountEqualsTheSerialOne)
     StatisticsCounter counter(allStatisticsMetrics, nullptr);
     ASSERT_TRUE(counter.add(view(u"first\n")));
     ASSERT_TRUE(counter.addInParallel(view(text), {0, 4}));
-    ASSERT_TRUE(counter.add(view(u"\nlast")));
-    EXPECT_EQ(counter.result(), countAll(u"first\n" + text + u"\nlast"));
+    ASSERT_TRUE(counter.add(view(u"\u0301last")));
+    EXPECT_EQ(counter.result(), countAll(u"first\n" + text + u"\u0301last"));
 }
 
 // Every piece reads the token, so a cancellation at any point stops the whole count.
