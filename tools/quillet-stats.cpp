@@ -14,8 +14,9 @@
 
 namespace {
 
-// Read size: large enough for few calls, small enough that the decoded text stays in cache.
-constexpr qsizetype readSize = 256 * 1024;
+// Read size: large enough that each block is worth cutting up for all cores, small enough that
+// memory stays bounded whatever the file's size.
+constexpr qsizetype readSize = 2 * 1024 * 1024;
 
 int fail(const QString &message)
 {
@@ -48,6 +49,7 @@ std::optional<StatisticsMetrics> parseMetrics(const QString &list)
 
 // Reads the file in blocks and hands the counter pieces that end after a line feed, decoded from
 // strict UTF-8 into one reused buffer; a byte order mark at the start is dropped, as when opening.
+// Each piece is counted on all cores.
 class FileCounter {
 public:
     explicit FileCounter(StatisticsMetrics metrics) : m_counter(metrics, nullptr) {}
@@ -103,7 +105,9 @@ private:
         if (m_first && text.startsWith(QChar(0xfeff)))
             text = text.sliced(1);
         m_first = false;
-        m_counter.add(text);
+        StatisticsParallelism parallelism;
+        parallelism.minimumLength = readSize / 8;
+        m_counter.addInParallel(text, parallelism);
         return true;
     }
 

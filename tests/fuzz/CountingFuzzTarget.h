@@ -1,6 +1,6 @@
 // The counting fuzz target: turns bytes into a text and checks the fast counting against plain ICU,
-// whole and in pieces split after line feeds. Shared by the libFuzzer entry point and the bounded
-// random test that ctest runs.
+// whole, in pieces split after line feeds, and counted in parallel. Shared by the libFuzzer entry
+// point and the bounded random test that ctest runs.
 #pragma once
 
 #include "editor/StatisticsCounter.h"
@@ -86,8 +86,13 @@ inline std::string check(const uint8_t *data, size_t size)
         }
     }
     pieces.add(view.sliced(start));
-    if (!(pieces.result() == plainicu::count(text, allStatisticsMetrics)))
+    const DocumentStatistics whole = plainicu::count(text, allStatisticsMetrics);
+    if (!(pieces.result() == whole))
         return "pieces split after line feeds differ, text \"" + escaped(text) + "\"";
+    // The parallel count with its threshold lowered to nothing, cut at every few line breaks.
+    const int parallelPieces = 2 + int(size % 9);
+    if (!(countStatistics(view, allStatisticsMetrics, nullptr, {0, parallelPieces}) == whole))
+        return "parallel count in " + std::to_string(parallelPieces) + " pieces differs, text \"" + escaped(text) + "\"";
     return {};
 }
 

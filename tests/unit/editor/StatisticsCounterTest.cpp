@@ -1,5 +1,6 @@
 // What countStatistics answers: the meaning of characters, words and lines, the requested metrics
-// only, cancellation, and counting a long text in pieces.
+// only, cancellation, and counting a long text in pieces, one after another or on several threads.
+#include "editor/LineBreakPieces.h"
 #include "editor/StatisticsCancellationToken.h"
 #include "editor/StatisticsCounter.h"
 #include "unit/editor/PlainIcuStatistics.h"
@@ -167,6 +168,85 @@ TEST(StatisticsCounterTest, PiecesEndingWithLineFeedSumToTheWhole)
     }
     EXPECT_EQ(counter.result(), countStatistics(view(whole), allStatisticsMetrics));
     EXPECT_EQ(counter.result(), plainicu::count(whole, allStatisticsMetrics));
+}
+
+// Cut after a line break that nothing continues: never between CR and LF, never inside a line.
+TEST(StatisticsCounterTest, SplitsOnlyAfterLineBreaks)
+{
+    const struct {
+        std::u16string_view text;
+        int pieces;
+        std::vector<std::u16string_view> expected;
+    } cases[] = {
+        {u"", 4, {}},
+        {u"one long line without a break", 4, {u"one long line without a break"}},
+        {u"ab\ncd\nef\ngh\n", 4, {u"ab\ncd\n", u"ef\n", u"gh\n"}},
+        {u"ab\r\ncd\r\nef", 2, {u"ab\r\ncd\r\n", u"ef"}},
+        {u"abc\r\ndef", 2, {u"abc\r\n", u"def"}},  // the middle falls on the LF of CR LF
+        {u"abcd\r\nef", 2, {u"abcd\r\n", u"ef"}}, // ... and between CR and LF
+        {u"ab\rcd\ref", 3, {u"ab\r", u"cd\r", u"ef"}},
+        {u"a\nbcdefghijklmnop", 4, {u"a\nbcdefghijklmnop"}}, // nothing to cut after the middle
+        {u"abcdefghijklmn\nop", 4, {u"abcdefghijklmn\n", u"op"}},
+        {u"line\n", 2, {u"line\n"}},
+        {u"a\nb\n", 1, {u"a\nb\n"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(escaped(c.text));
+        const QList<QStringView> pieces = splitAtLineBreaks(view(c.text), c.pieces);
+        ASSERT_EQ(pieces.size(), qsizetype(c.expected.size()));
+        for (qsizetype i = 0; i < pieces.size(); ++i)
+            EXPECT_EQ(pieces[i], view(c.expected[size_t(i)])) << "piece " << i;
+    }
+}
+
+std::u16string manyLines(int count)
+{
+    std::u16string text;
+    for (int i = 0; i < count; ++i)
+        text += i % 3 == 0 ? u"mot\u00e9 東京 word\r\n" : i % 3 == 1 ? u"ภาษาไทย 🇫🇷 x\n" : u"\u0301solo\r";
+    return text;
+}
+
+TEST(StatisticsCounterTest, ParallelCountEqualsTheSerialOne)
+{
+    const std::u16string text = manyLines(3000);
+    for (int bits = 0; bits <= 7; ++bits) {
+        const StatisticsMetrics metrics = StatisticsMetrics::fromInt(bits);
+        const auto serial = countStatistics(view(text), metrics);
+        for (int pieces : {2, 3, 16}) {
+            SCOPED_TRACE(testing::Message() << "metrics " << bits << ", pieces " << pieces);
+            EXPECT_EQ(countStatistics(view(text), metrics, nullptr, {0, pieces}), serial);
+            // Below the threshold the same counts come from one thread.
+            EXPECT_EQ(countStatistics(view(text), metrics, nullptr, {qsizetype(text.size()) + 1, pieces}), serial);
+        }
+    }
+    // Pieces counted in parallel, after and before one counted serially, add up alike.
+    StatisticsCounter counter(allStatisticsMetrics, nullptr);
+    ASSERT_TRUE(counter.add(view(u"first\n")));
+    ASSERT_TRUE(counter.addInParallel(view(text), {0, 4}));
+    ASSERT_TRUE(counter.add(view(u"\u0301last")));
+    EXPECT_EQ(counter.result(), countAll(u"first\n" + text + u"\u0301last"));
+}
+
+// Every piece reads the token, so a cancellation at any point stops the whole count.
+TEST(StatisticsCounterTest, CancellationStopsAParallelCount)
+{
+    const std::u16string text = manyLines(6000);
+    const StatisticsParallelism parallelism{0, 4};
+    for (StatisticsMetrics metrics : {StatisticsMetrics(StatisticsMetric::characters), StatisticsMetrics(StatisticsMetric::lines),
+                                    StatisticsMetrics(StatisticsMetric::words), allStatisticsMetrics}) {
+        StatisticsCancellationToken counted;
+        ASSERT_TRUE(countStatistics(view(text), metrics, &counted, parallelism));
+        for (qint64 read : {qint64(1), qint64(2), counted.reads() / 2, counted.reads() - 1, counted.reads()}) {
+            SCOPED_TRACE(testing::Message() << metrics.toInt() << " cancelled at read " << read);
+            StatisticsCancellationToken token;
+            token.cancelAtRead(read);
+            EXPECT_FALSE(countStatistics(view(text), metrics, &token, parallelism));
+        }
+        StatisticsCancellationToken cancelled;
+        cancelled.cancel();
+        EXPECT_FALSE(countStatistics(view(text), metrics, &cancelled, parallelism));
+    }
 }
 
 } // namespace

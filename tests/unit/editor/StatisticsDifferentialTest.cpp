@@ -1,5 +1,6 @@
 // The fast counting against plain ICU on generated texts of every kind, on every prefix and suffix
-// of them, on long texts, in pieces, and on every short string over small alphabets.
+// of them, on long texts, in pieces (also counted in parallel), and on every short string over
+// small alphabets.
 #include "editor/StatisticsCounter.h"
 #include "unit/editor/CountingTexts.h"
 #include "unit/editor/PlainIcuStatistics.h"
@@ -81,6 +82,21 @@ TEST_P(StatisticsDifferentialTest, PiecesSplitAfterLineFeedsSumToTheWhole)
         }
         ASSERT_TRUE(counter.add(view(std::u16string_view(text).substr(start))));
         EXPECT_EQ(counter.result(), plainicu::count(text, allStatisticsMetrics)) << "seed " << seed;
+    }
+}
+
+// The threshold lowered to nothing, so short texts go through the cut into pieces and the threads.
+TEST_P(StatisticsDifferentialTest, ParallelCountsMatchPlainIcu)
+{
+    for (uint32_t seed = 300; seed < 306; ++seed) {
+        const std::u16string text = countingtexts::generate(GetParam(), seed, 4000);
+        for (int pieces : {2, 5, 64}) {
+            for (int bits : {7, 4, 2, 1}) {
+                const StatisticsMetrics metrics = StatisticsMetrics::fromInt(bits);
+                EXPECT_EQ(countStatistics(view(text), metrics, nullptr, {0, pieces}), plainicu::count(text, metrics))
+                    << "seed " << seed << ", pieces " << pieces << ", metrics " << bits;
+            }
+        }
     }
 }
 
