@@ -1,7 +1,6 @@
 // The text view's model side: storage, selection, scrolling, drawing and user edits.
 #include "platform/text/TextView.h"
 
-#include "platform/core/NotificationCenter.h"
 #include "platform/core/UndoManager.h"
 #include "platform/text/FindBar.h"
 #include "platform/text/RulerView.h"
@@ -163,8 +162,6 @@ void TextView::setSelection(qsizetype anchor, qsizetype caret, bool byUser) {
     restartBlink();
     viewport()->update();
     Q_EMIT selectionChanged();
-    if (m_delegate) m_delegate->textViewDidChangeSelection(this);
-    NotificationCenter::defaultCenter().post(didChangeSelectionNotification(), this, {});
     if (QAccessible::isActive()) {
         QAccessibleTextCursorEvent event(this, int(std::min<qsizetype>(m_caret, INT_MAX)));
         QAccessible::updateAccessibility(&event);

@@ -1,5 +1,4 @@
 // Grouping, replay, levels, registration and removal in UndoManager, plus a random soak.
-#include "platform/core/NotificationCenter.h"
 #include "platform/core/UndoManager.h"
 #include "support/TestSupport.h"
 
@@ -38,8 +37,7 @@ class UndoManagerTest : public ::testing::Test {
 protected:
     void TearDown() override { EXPECT_TRUE(um.checkInvariants()); }
 
-    NotificationCenter center;
-    UndoManager um{&center};
+    UndoManager um;
     Text text{um, {}};
 };
 
@@ -208,12 +206,10 @@ TEST_F(UndoManagerTest, RegistrationCanBeDisabledInNestedPairs) {
 TEST_F(UndoManagerTest, WillCloseIsAnnouncedWhileTheGroupStillCounts) {
     std::vector<int> levels;
     std::vector<bool> undoing;
-    ObserverToken token = center.observe(UndoManager::willCloseUndoGroupNotification(), &um,
-                                         NotificationDelivery::Immediate, [&](const Notification &n) {
-                                             EXPECT_EQ(n.sender, &um);
-                                             levels.push_back(um.groupingLevel());
-                                             undoing.push_back(um.isUndoing());
-                                         });
+    QObject::connect(&um, &UndoManager::willCloseUndoGroup, [&] {
+        levels.push_back(um.groupingLevel());
+        undoing.push_back(um.isUndoing());
+    });
     QSignalSpy spy(&um, &UndoManager::willCloseUndoGroup);
 
     um.beginUndoGrouping();
@@ -360,10 +356,9 @@ TEST_F(UndoManagerTest, RegistrationOutsideAGroupWithoutEventGroupingStaysUndoab
 // and typing after it in the same event starts another.
 TEST_F(UndoManagerTest, SplittingTheEventGroupGivesSeparateSteps) {
     bool eventGroupContainsCommand = false;
-    ObserverToken token = center.observe(UndoManager::willCloseUndoGroupNotification(), &um,
-                                         NotificationDelivery::Immediate, [&](const Notification &) {
-                                             if (um.groupingLevel() == 1) eventGroupContainsCommand = false;
-                                         });
+    QObject::connect(&um, &UndoManager::willCloseUndoGroup, [&] {
+        if (um.groupingLevel() == 1) eventGroupContainsCommand = false;
+    });
     auto split = [&] {
         um.endUndoGrouping();
         um.beginUndoGrouping();
@@ -441,8 +436,7 @@ TEST_F(UndoManagerTest, CapturesDestroyedByTrimmingMayCallBack) {
 }
 
 TEST(UndoManagerLifetime, DestroyedBeforeItsEventGroupCloses) {
-    NotificationCenter center;
-    auto um = std::make_unique<UndoManager>(&center);
+    auto um = std::make_unique<UndoManager>();
     int destroyed = 0;
     um->registerUndo(nullptr, [p = std::shared_ptr<int>(new int, [&](int *q) { delete q; ++destroyed; })] {});
     um.reset();
@@ -458,8 +452,7 @@ TEST(UndoManagerSoak, UndoAllRestoresOriginalAndRedoAllRestoresFinal) {
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
         auto pick = [&](int n) { return int(rng() % unsigned(n)); };
-        NotificationCenter center;
-        UndoManager um(&center);
+        UndoManager um;
         const QString original = u"Start 😀 text\r\nline"_s;
         Text text{um, original};
         auto edit = [&] {
