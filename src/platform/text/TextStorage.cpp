@@ -3,6 +3,7 @@
 
 #include "platform/text/LineBreaks.h"
 #include "platform/text/TextChunks.h"
+#include "platform/text/TextEditingSession.h"
 
 #include <QScopeGuard>
 #include <QtDebug>
@@ -121,8 +122,7 @@ bool TextStorage::replaceCharacters(TextRange range, const AttributedString &tex
             return false;
         }
     }
-    beginEditing();
-    const auto end = qScopeGuard([this] { endEditing(); });
+    const TextEditingSession session(*this);
     // Refused (from inside a pre-edit hook): the old characters keep their attributes too.
     if (!replace(range, text.text, &text.text)) return false;
     for (const AttributeRun &run : text.runs)

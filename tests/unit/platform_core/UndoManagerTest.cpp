@@ -1,5 +1,7 @@
 // Grouping, replay, levels, registration and removal in UndoManager, plus a random soak.
+#include "platform/core/UndoGroup.h"
 #include "platform/core/UndoManager.h"
+#include "platform/core/UndoRegistrationPause.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>
@@ -201,6 +203,31 @@ TEST_F(UndoManagerTest, RegistrationCanBeDisabledInNestedPairs) {
     step(um, text, u"c"_s);
     um.undo();
     EXPECT_EQ(text.value, u"ab"_s);
+}
+
+TEST_F(UndoManagerTest, GuardsCloseTheirGroupAndResumeRegistrationWhenTheScopeEnds) {
+    um.setGroupsByEvent(false);
+    {
+        const UndoGroup group(&um);
+        text.append(u"a"_s);
+        {
+            const UndoGroup nested(&um);
+            text.append(u"b"_s);
+        }
+        EXPECT_EQ(um.groupingLevel(), 1);
+    }
+    EXPECT_EQ(um.groupingLevel(), 0);
+    EXPECT_EQ(um.undoCount(), 1);
+    {
+        const UndoRegistrationPause pause(&um);
+        const UndoRegistrationPause nested(&um);
+        text.append(u"c"_s);
+        EXPECT_FALSE(um.isUndoRegistrationEnabled());
+    }
+    EXPECT_TRUE(um.isUndoRegistrationEnabled());
+    EXPECT_EQ(um.undoCount(), 1);
+    um.undo(); // the step holds "a" and "b" only
+    EXPECT_EQ(text.value, u"c"_s);
 }
 
 TEST_F(UndoManagerTest, WillCloseIsAnnouncedWhileTheGroupStillCounts) {
@@ -433,6 +460,15 @@ TEST_F(UndoManagerTest, CapturesDestroyedByTrimmingMayCallBack) {
     EXPECT_EQ(um.undoCount(), 2);
     um.removeAllActions();
     EXPECT_EQ(callbacks, 3);
+}
+
+TEST(UndoManagerLifetime, GuardsLeaveAManagerDestroyedInTheirScopeAlone) {
+    const UndoGroup none(nullptr);
+    const UndoRegistrationPause noPause(nullptr);
+    auto um = std::make_unique<UndoManager>();
+    const UndoGroup group(um.get());
+    const UndoRegistrationPause pause(um.get());
+    um.reset(); // the guards' destructors must not reach the dead manager
 }
 
 TEST(UndoManagerLifetime, DestroyedBeforeItsEventGroupCloses) {

@@ -1,6 +1,8 @@
 // Editing sessions, edit reports, attributes and the pre-edit hook.
 #include "platform/text/TextStorage.h"
 
+#include "platform/text/TextEditingSession.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -47,6 +49,24 @@ TEST(TextStorageEditingTest, NestedSessionReportsOnceWhenTheOutermostEnds) {
     storage.endEditing();
     ASSERT_EQ(reports.edits.size(), 1u);
     EXPECT_EQ(reports.edits[0], (TextEdit{kCharacters | kAttributes, {0, 10}, 1}));
+}
+
+TEST(TextStorageEditingTest, SessionGuardsReportOnceWhenTheOutermostScopeEnds) {
+    TextStorage storage;
+    Reports reports(storage);
+    {
+        const TextEditingSession session(storage);
+        storage.replaceCharacters({0, 0}, u"ab\U0001F600"_s);
+        {
+            const TextEditingSession inner(storage);
+            storage.setAttributes({0, 1}, kRed);
+        }
+        EXPECT_TRUE(reports.edits.empty());
+        EXPECT_TRUE(storage.isEditing());
+    }
+    EXPECT_FALSE(storage.isEditing());
+    ASSERT_EQ(reports.edits.size(), 1u);
+    EXPECT_EQ(reports.edits[0], (TextEdit{kCharacters | kAttributes, {0, 4}, 4}));
 }
 
 TEST(TextStorageEditingTest, SessionWithoutChangesReportsNothing) {
