@@ -1,6 +1,8 @@
 // Line scan, scope test and duplicate keys of the line clean-up.
 #include "document/LineRemoval.h"
 
+#include "platform/text/TextRanges.h"
+
 #include <QCoreApplication>
 #include <QSet>
 #include <QtNumeric>
@@ -41,16 +43,7 @@ QList<TextRange> scope(const QList<TextRange> &selectedRanges, qsizetype textLen
         end = std::clamp<qsizetype>(end, 0, textLength);
         if (end > start) ranges.append({start, end - start});
     }
-    std::sort(ranges.begin(), ranges.end(),
-              [](const TextRange &a, const TextRange &b) { return a.location < b.location; });
-    QList<TextRange> merged;
-    for (const TextRange &range : std::as_const(ranges)) {
-        if (!merged.isEmpty() && range.location <= merged.back().end())
-            merged.back().length = std::max(merged.back().end(), range.end()) - merged.back().location;
-        else
-            merged.append(range);
-    }
-    return merged;
+    return TextRanges::merged(ranges);
 }
 
 bool isBlank(QStringView content) {

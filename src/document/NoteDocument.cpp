@@ -5,7 +5,12 @@
 #include "document/NoteFileFormat.h"
 #include "document/NoteTextStorage.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/UndoGroup.h"
 #include "platform/core/UndoManager.h"
+#include "platform/core/UndoRegistrationPause.h"
+#include "platform/text/TextEditingSession.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -44,14 +49,13 @@ NoteDocument::~NoteDocument() {
 bool NoteDocument::readFromData(const QByteArray &data, const QString &, Error *error) {
     const std::optional<QString> text = NoteFileFormat::decode(data, error);
     if (!text) return false;
-    UndoManager *undo = observedUndoManager();
-    if (undo) undo->disableUndoRegistration();
     ++m_ownEdits;
-    m_textStorage->beginEditing();
-    m_textStorage->replaceCharacters(TextRange{0, m_textStorage->length()}, *text);
-    m_textStorage->endEditing();
+    {
+        const UndoRegistrationPause pause(observedUndoManager());
+        const TextEditingSession session(*m_textStorage);
+        m_textStorage->replaceCharacters(TextRange{0, m_textStorage->length()}, *text);
+    }
     --m_ownEdits;
-    if (undo) undo->enableUndoRegistration();
     adjustUndoLevels(m_textStorage->length() > largeTextLimit);
     return true;
 }
@@ -155,13 +159,12 @@ void NoteDocument::performAsOwnUndoStep(const std::function<void()> &edit) {
     } else if (undo->groupingLevel() != 0) {
         edit();
     } else {
-        // A group of its own, closed here rather than at the end of the event.
-        const bool groupsByEvent = undo->groupsByEvent();
+        // A group of its own, closed here rather than at the end of the event; grouping by event
+        // comes back after the group has closed.
+        const auto restore = qScopeGuard([undo, on = undo->groupsByEvent()] { undo->setGroupsByEvent(on); });
         undo->setGroupsByEvent(false);
-        undo->beginUndoGrouping();
+        const UndoGroup group(undo);
         edit();
-        undo->endUndoGrouping();
-        undo->setGroupsByEvent(groupsByEvent);
     }
 }
 
@@ -221,10 +224,11 @@ void NoteDocument::applyLineRemoval(const QList<TextRange> &ranges, const QStrin
     }
     // Last to first, so the ranges still ahead keep their coordinates.
     ++m_ownEdits;
-    m_textStorage->beginEditing();
-    for (auto range = ranges.crbegin(); range != ranges.crend(); ++range)
-        m_textStorage->replaceCharacters(*range, QStringView());
-    m_textStorage->endEditing();
+    {
+        const TextEditingSession session(*m_textStorage);
+        for (auto range = ranges.crbegin(); range != ranges.crend(); ++range)
+            m_textStorage->replaceCharacters(*range, QStringView());
+    }
     --m_ownEdits;
     updateChangeCountAfterEdit();
 }
@@ -233,10 +237,11 @@ void NoteDocument::restoreRemovedLines(const QList<TextRange> &ranges, const QLi
                                        const QString &actionName) {
     // First to last: each insertion puts back the coordinates the next one expects.
     ++m_ownEdits;
-    m_textStorage->beginEditing();
-    for (qsizetype i = 0; i < ranges.size() && i < texts.size(); ++i)
-        m_textStorage->replaceCharacters(TextRange{ranges[i].location, 0}, texts[i]);
-    m_textStorage->endEditing();
+    {
+        const TextEditingSession session(*m_textStorage);
+        for (qsizetype i = 0; i < ranges.size() && i < texts.size(); ++i)
+            m_textStorage->replaceCharacters(TextRange{ranges[i].location, 0}, texts[i]);
+    }
     --m_ownEdits;
     if (UndoManager *undo = observedUndoManager()) {
         undo->registerUndo(this, [this, ranges, actionName] { applyLineRemoval(ranges, actionName); });

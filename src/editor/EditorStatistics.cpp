@@ -6,6 +6,7 @@
 #include "editor/StatisticsCounter.h"
 #include "editor/StatisticsScheduler.h"
 #include "platform/text/LineBreaks.h"
+#include "platform/text/TextRanges.h"
 #include "preferences/DocumentStatisticsPreferences.h"
 
 #include <algorithm>
@@ -101,17 +102,7 @@ bool EditorStatistics::updateStatisticsSelection() {
     QList<TextRange> kept;
     for (const TextRange &range : std::as_const(ranges))
         if (range.length > 0 && range.isWithin(length)) kept.append(range);
-    std::stable_sort(kept.begin(), kept.end(),
-                     [](const TextRange &a, const TextRange &b) { return a.location < b.location; });
-    QList<TextRange> merged;
-    for (const TextRange &range : std::as_const(kept)) {
-        if (!merged.isEmpty() && merged.last().end() >= range.location) {
-            const qsizetype end = std::max(merged.last().end(), range.end());
-            merged.last().length = end - merged.last().location;
-        } else {
-            merged.append(range);
-        }
-    }
+    const QList<TextRange> merged = TextRanges::merged(kept);
     if (merged == m_selection) return false;
     m_selection = merged;
     m_selectionLength = 0;

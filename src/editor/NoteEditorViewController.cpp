@@ -13,6 +13,8 @@
 #include "platform/core/MainQueue.h"
 #include "platform/core/ThemeWatcher.h"
 #include "platform/core/UndoManager.h"
+#include "platform/core/UndoRegistrationPause.h"
+#include "platform/text/TextEditingSession.h"
 #include "platform/text/TextLayoutManager.h"
 #include "platform/text/TextScrollView.h"
 #include "preferences/AppearancePreferences.h"
@@ -359,13 +361,11 @@ void NoteEditorViewController::appendCapturedText(const QString &text, const QSt
     const std::optional<TextRange> inserted = m_document->appendAutoPasteText(text, separator);
     if (!inserted) return;
 
-    UndoManager *undo = m_document->undoManager();
-    const bool registering = undo && undo->isUndoRegistrationEnabled();
-    if (registering) undo->disableUndoRegistration();
-    m_textStorage.beginEditing();
-    m_textStorage.addAttributes(*inserted, typingAttributes());
-    m_textStorage.endEditing();
-    if (registering) undo->enableUndoRegistration();
+    {
+        const UndoRegistrationPause pause(m_document->undoManager());
+        const TextEditingSession session(m_textStorage);
+        m_textStorage.addAttributes(*inserted, typingAttributes());
+    }
 
     if (!m_textView) return;
     // The user's caret and scroll position stay where they were.

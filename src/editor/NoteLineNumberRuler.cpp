@@ -45,7 +45,11 @@ qreal NoteLineNumberRuler::thicknessForDigits(int digits) {
 }
 
 void NoteLineNumberRuler::storageEdited(const TextEdit &edit) {
-    if (edit.changedCharacters()) m_index.invalidate(edit.range.location);
+    // The lines before the edit are as they were; the count of the ones after is found again.
+    if (edit.changedCharacters()) {
+        const qsizetype before = std::max<qsizetype>(edit.range.location - 1, 0);
+        m_linesSeen = std::min(m_linesSeen, m_storage.lineForOffset(before) + 1);
+    }
     update();
 }
 
@@ -67,15 +71,14 @@ void NoteLineNumberRuler::drawHashMarksAndLabelsInRect(QPainter &painter, const 
     TextLayoutManager &layout = *view->layoutManager();
     const QRectF visible = view->visibleRect().translated(-view->textContainerOrigin());
     const TextRange characters = layout.characterRangeForRect(visible);
-    m_index.scan(m_storage, characters.end());
-    const std::vector<qsizetype> &starts = m_index.starts();
+    m_linesSeen = std::max(m_linesSeen, m_storage.lineForOffset(characters.end()) + 1);
     qsizetype highest = 1;
 
     layout.enumerateLineFragments(visible, [&](const LineFragment &fragment) {
         // Rows that continue a wrapped line start elsewhere than a line start: no number.
         const qsizetype first = fragment.characterRange.location;
-        const qsizetype line = m_index.lineIndex(first);
-        if (starts[std::size_t(line)] == first && fragment.rect.intersects(visible)) {
+        const qsizetype line = m_storage.lineForOffset(first);
+        if (m_storage.lineStart(line) == first && fragment.rect.intersects(visible)) {
             highest = std::max(highest, line + 1);
             drawLabel(painter, line + 1, fragment.rect.center().y());
         }
@@ -83,13 +86,14 @@ void NoteLineNumberRuler::drawHashMarksAndLabelsInRect(QPainter &painter, const 
     });
 
     const qsizetype length = m_storage.length();
-    if (length > 0 && characters.end() == length && starts.back() == length) {
+    const qsizetype lineCount = m_storage.lineCount();
+    if (length > 0 && characters.end() == length && m_storage.lineStart(lineCount - 1) == length) {
         // The text ends with a line break: its empty last line has a number too.
         QRectF extra = layout.extraLineFragmentRect();
         if (!extra.isNull()) {
             extra.setWidth(std::max<qreal>(extra.width(), 1));
             if (extra.intersects(visible)) {
-                const qsizetype number = qsizetype(starts.size());
+                const qsizetype number = lineCount;
                 highest = std::max(highest, number);
                 drawLabel(painter, number, extra.center().y());
             }
@@ -100,7 +104,7 @@ void NoteLineNumberRuler::drawHashMarksAndLabelsInRect(QPainter &painter, const 
         if (only.intersects(visible)) drawLabel(painter, 1, only.center().y());
     }
 
-    const int digits = std::max(digitCount(highest), digitCount(qsizetype(starts.size())));
+    const int digits = std::max(digitCount(highest), digitCount(m_linesSeen));
     const qreal needed = thicknessForDigits(digits);
     if (needed != ruleThickness() && !m_widthUpdatePending) {
         // Changing the thickness re-tiles the text view: never from inside a paint.

@@ -1,7 +1,6 @@
 // Line numbers in a narrow column left of the note's text: logical lines, only what is visible.
 #pragma once
 
-#include "editor/NoteLineIndex.h"
 #include "platform/text/RulerView.h"
 #include "platform/text/TextScrollView.h" // RulerView::scrollView() needs the complete type
 
@@ -12,9 +11,9 @@ class NoteTextStorage;
 class TextEdit;
 
 // A line gets its number on its first screen row only; a note ending with a line break numbers
-// its empty last line, and an empty note shows "1". The index of line starts is scanned only
-// down to the end of what is shown and cut back to the line before each edit. The ruler widens
-// when the numbers need more digits, on the next turn of the main queue, never while drawing.
+// its empty last line, and an empty note shows "1". Lines come from the storage's own line index.
+// The ruler widens when the numbers of the lines shown so far need more digits (an edit forgets
+// the lines from the one before it on), on the next turn of the main queue, never while drawing.
 class NoteLineNumberRuler final : public RulerView {
     Q_OBJECT
 
@@ -28,7 +27,6 @@ public:
     ~NoteLineNumberRuler() override;
     Q_DISABLE_COPY_MOVE(NoteLineNumberRuler)
 
-    const NoteLineIndex &index() const { return m_index; }
     bool isWidthUpdatePending() const { return m_widthUpdatePending; }
     // The thickness labels of that many digits need.
     static qreal thicknessForDigits(int digits);
@@ -50,7 +48,7 @@ private:
 
     QPointer<TextView> m_textView;
     NoteTextStorage &m_storage;
-    NoteLineIndex m_index;
+    qsizetype m_linesSeen = 1; // lines down to the end of what was shown, for the width
     QMetaObject::Connection m_editObserver;
     bool m_widthUpdatePending = false;
     QList<DrawnLabel> m_drawn;

@@ -1,35 +1,25 @@
 // Maps selection offsets through a removal of several ranges.
 #include "editor/SelectionRemapping.h"
 
+#include "platform/text/TextRanges.h"
+
 #include <algorithm>
 
 namespace {
 
 QList<TextRange> normalized(const QList<TextRange> &removed) {
-    QList<TextRange> sorted;
+    QList<TextRange> valid;
     for (const TextRange &range : removed)
-        if (range.location >= 0 && range.length >= 0) sorted.append(range);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const TextRange &a, const TextRange &b) { return a.location < b.location; });
-    QList<TextRange> merged;
-    for (const TextRange &range : std::as_const(sorted)) {
-        if (!merged.isEmpty() && merged.last().end() >= range.location)
-            merged.last().length = std::max(merged.last().end(), range.end()) - merged.last().location;
-        else
-            merged.append(range);
-    }
-    return merged;
+        if (range.location >= 0 && range.length >= 0) valid.append(range);
+    return TextRanges::merged(valid);
 }
 
+// removed is sorted and disjoint: taken last to first, each removal leaves the coordinates of
+// the ones before it as they were.
 qsizetype mapOffset(qsizetype offset, const QList<TextRange> &removed) {
-    qsizetype removedBefore = 0;
-    for (const TextRange &range : removed) {
-        if (offset < range.location) break;
-        // Where the range was, in the text after the removal.
-        if (offset <= range.end()) return std::max<qsizetype>(range.location - removedBefore, 0);
-        removedBefore += range.length;
-    }
-    return std::max<qsizetype>(offset - removedBefore, 0);
+    for (auto range = removed.crbegin(); range != removed.crend(); ++range)
+        offset = TextRanges::offsetAfterReplacement(*range, offset, 0, range->location);
+    return std::max<qsizetype>(offset, 0);
 }
 
 } // namespace

@@ -1,22 +1,15 @@
 // Undo groups, stacks, replay and the event-turn closing of UndoManager.
 #include "platform/core/UndoManager.h"
 
-#include "platform/core/NotificationCenter.h"
-
 #include <algorithm>
 #include <utility>
 
-UndoManager::UndoManager(NotificationCenter *center, QObject *parent)
-    : QObject(parent), m_center(center ? center : &NotificationCenter::defaultCenter()) {}
+UndoManager::UndoManager(QObject *parent) : QObject(parent) {}
 
 UndoManager::~UndoManager() {
     // Destroy the actions while the members still exist: a capture's destructor may call back in.
     m_tearingDown = true;
     removeAllActions();
-}
-
-QString UndoManager::willCloseUndoGroupNotification() {
-    return QStringLiteral("Quillet.UndoManagerWillCloseUndoGroup");
 }
 
 void UndoManager::registerUndo(const void *target, std::function<void()> action) {
@@ -43,7 +36,6 @@ void UndoManager::endUndoGrouping() {
     if (m_level == 0) return;
     ++m_closingNotifications;
     Q_EMIT willCloseUndoGroup();
-    m_center->post(willCloseUndoGroupNotification(), this);
     --m_closingNotifications;
     if (m_level == 0) return; // an observer closed it already
     --m_level;

@@ -7,8 +7,6 @@
 #include <functional>
 #include <vector>
 
-class NotificationCenter;
-
 // Main thread only. An undo step is a closed top-level group of actions; undoing a step runs its
 // actions newest first, and whatever they register while undoing becomes the matching redo step.
 //
@@ -28,11 +26,8 @@ class NotificationCenter;
 class UndoManager : public QObject {
     Q_OBJECT
 public:
-    explicit UndoManager(NotificationCenter *center = nullptr, QObject *parent = nullptr); // null: default centre
+    explicit UndoManager(QObject *parent = nullptr);
     ~UndoManager() override;
-
-    // Posted (sender: the manager) before any group closes, while groupingLevel() still counts it.
-    static QString willCloseUndoGroupNotification();
 
     // Ignored while registration is disabled or when the action is empty. target only identifies
     // the action for removeAllActions(target); it is never dereferenced.
@@ -88,7 +83,9 @@ public:
     bool checkInvariants() const;
 
 Q_SIGNALS:
-    void willCloseUndoGroup(); // emitted with the notification, same moment
+    // Before any group closes, while groupingLevel() still counts it; undo() and redo() are
+    // refused while it is out.
+    void willCloseUndoGroup();
     void changed();            // what canUndo/canRedo or the action names answer may have changed
     // The first action of a new step was registered (never while undoing or redoing): together
     // with didUndo() and didRedo() this moves a document's change count once per step.
@@ -117,7 +114,6 @@ private:
     void replay(Stack &from, Replay mode);
     void notifyChanged();
 
-    NotificationCenter *m_center;
     Stack m_undoStack;
     Stack m_redoStack;
     Group m_open;                     // the step being built while m_level > 0
@@ -125,7 +121,7 @@ private:
     int m_level = 0;
     int m_levels = 0;
     int m_disabled = 0;
-    int m_closingNotifications = 0;   // will-close deliveries in progress
+    int m_closingNotifications = 0;   // willCloseUndoGroup() emissions in progress
     quint64 m_coalescingEpoch = 0;
     Replay m_replay = Replay::None;
     bool m_groupsByEvent = true;

@@ -261,7 +261,7 @@ void Document::updateChangeCount(ChangeKind kind) {
 
 void Document::setHasUndoManager(bool hasUndoManager) {
     if (hasUndoManager && !m_undoManager) {
-        m_undoManager = new UndoManager(nullptr, this);
+        m_undoManager = new UndoManager(this);
         connect(m_undoManager, &UndoManager::didOpenUndoStep, this, [this] { updateChangeCount(ChangeKind::Done); });
         connect(m_undoManager, &UndoManager::didUndo, this, [this] { updateChangeCount(ChangeKind::Undone); });
         connect(m_undoManager, &UndoManager::didRedo, this, [this] { updateChangeCount(ChangeKind::Redone); });

@@ -1,6 +1,8 @@
 // Folding successive edits into one report.
 #include "platform/text/TextEdit.h"
 
+#include "platform/text/TextRanges.h"
+
 #include <algorithm>
 
 void TextEdit::accumulate(TextEditActions editActions, TextRange before, qsizetype delta) {
@@ -13,9 +15,7 @@ void TextEdit::accumulate(TextEditActions editActions, TextRange before, qsizety
     }
     // Carry the range edited so far across this edit, then join the two.
     const auto map = [&](qsizetype offset, qsizetype inside) {
-        if (offset <= before.location) return offset;
-        if (offset >= before.end()) return offset + delta;
-        return inside;
+        return TextRanges::offsetAfterReplacement(before, offset, before.length + delta, inside);
     };
     const qsizetype from = std::min(map(range.location, after.location), after.location);
     const qsizetype to = std::max(map(range.end(), after.end()), after.end());

@@ -1,21 +1,12 @@
 // Character replacement with incremental line starts, attribute edits and editing sessions.
 #include "platform/text/TextStorage.h"
 
-#include "platform/core/NotificationCenter.h"
 #include "platform/text/LineBreaks.h"
 #include "platform/text/TextChunks.h"
+#include "platform/text/TextEditingSession.h"
 
 #include <QScopeGuard>
 #include <QtDebug>
-
-namespace {
-
-const QString kActionsKey = QStringLiteral("actions");
-const QString kLocationKey = QStringLiteral("location");
-const QString kLengthKey = QStringLiteral("length");
-const QString kChangeInLengthKey = QStringLiteral("changeInLength");
-
-} // namespace
 
 TextStorage::TextStorage(QObject *parent) : TextStorage(Tuning(), parent) {}
 
@@ -24,14 +15,6 @@ TextStorage::TextStorage(const Tuning &tuning, QObject *parent)
       m_lines(tuning.lineMinimumGap, tuning.lineMaximumGap) {}
 
 TextStorage::~TextStorage() = default;
-
-TextEdit TextStorage::editFromNotification(const QVariantMap &userInfo) {
-    TextEdit edit;
-    edit.actions = TextEditActions(userInfo.value(kActionsKey).toInt());
-    edit.range = {userInfo.value(kLocationKey).toLongLong(), userInfo.value(kLengthKey).toLongLong()};
-    edit.changeInLength = userInfo.value(kChangeInLengthKey).toLongLong();
-    return edit;
-}
 
 QChar TextStorage::characterAt(qsizetype offset) const {
     if (offset < 0 || offset >= length()) return {};
@@ -139,8 +122,7 @@ bool TextStorage::replaceCharacters(TextRange range, const AttributedString &tex
             return false;
         }
     }
-    beginEditing();
-    const auto end = qScopeGuard([this] { endEditing(); });
+    const TextEditingSession session(*this);
     // Refused (from inside a pre-edit hook): the old characters keep their attributes too.
     if (!replace(range, text.text, &text.text)) return false;
     for (const AttributeRun &run : text.runs)
@@ -238,11 +220,6 @@ void TextStorage::processEditing() {
         Q_EMIT willProcessEditing(m_pending);
         const TextEdit edit = std::exchange(m_pending, TextEdit());
         Q_EMIT didProcessEditing(edit);
-        NotificationCenter::defaultCenter().post(didProcessEditingNotification(), this,
-                                                 {{kActionsKey, int(edit.actions)},
-                                                  {kLocationKey, qlonglong(edit.range.location)},
-                                                  {kLengthKey, qlonglong(edit.range.length)},
-                                                  {kChangeInLengthKey, qlonglong(edit.changeInLength)}});
     }
 }
 

@@ -10,7 +10,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 #include <memory>
 #include <vector>
 
@@ -36,11 +35,6 @@ public:
     explicit TextStorage(const Tuning &tuning, QObject *parent = nullptr);
     ~TextStorage() override;
     Q_DISABLE_COPY_MOVE(TextStorage)
-
-    // Posted on the default notification centre (sender: the storage) after each processed
-    // edit; editFromNotification() reads its report back.
-    static QString didProcessEditingNotification() { return QStringLiteral("Quillet.TextStorageDidProcessEditing"); }
-    static TextEdit editFromNotification(const QVariantMap &userInfo);
 
     // --- characters
     qsizetype length() const { return m_buffer.length(); }

@@ -1,13 +1,13 @@
 // The text view's model side: storage, selection, scrolling, drawing and user edits.
 #include "platform/text/TextView.h"
 
-#include "platform/core/NotificationCenter.h"
 #include "platform/core/UndoManager.h"
 #include "platform/text/FindBar.h"
 #include "platform/text/RulerView.h"
 #include "platform/text/TextFinder.h"
 #include "platform/text/TextLayoutManager.h"
 #include "platform/text/TextNavigation.h"
+#include "platform/text/TextRanges.h"
 #include "platform/text/TextRenderer.h"
 #include "platform/text/TextScrollView.h"
 #include "platform/text/TextStorage.h"
@@ -163,8 +163,6 @@ void TextView::setSelection(qsizetype anchor, qsizetype caret, bool byUser) {
     restartBlink();
     viewport()->update();
     Q_EMIT selectionChanged();
-    if (m_delegate) m_delegate->textViewDidChangeSelection(this);
-    NotificationCenter::defaultCenter().post(didChangeSelectionNotification(), this, {});
     if (QAccessible::isActive()) {
         QAccessibleTextCursorEvent event(this, int(std::min<qsizetype>(m_caret, INT_MAX)));
         QAccessible::updateAccessibility(&event);
@@ -407,11 +405,10 @@ void TextView::storageEdited(const TextEdit &edit) {
     if (edit.changedCharacters() && !m_editing) {
         // An edit from elsewhere (undo, a programmatic change): keep the selection on its text.
         m_undo.breakCoalescing();
-        const qsizetype oldEnd = edit.range.end() - edit.changeInLength;
+        const TextRange replaced{edit.range.location, edit.range.length - edit.changeInLength};
         const auto map = [&](qsizetype offset) {
-            if (offset <= edit.range.location) return offset;
-            if (offset >= oldEnd) return offset + edit.changeInLength;
-            return std::min(offset, edit.range.end());
+            const qsizetype inside = std::min(offset, edit.range.end());
+            return TextRanges::offsetAfterReplacement(replaced, offset, edit.range.length, inside);
         };
         if (hasMarkedText()) {
             Preedit preedit = m_layout->preedit();

@@ -40,9 +40,6 @@ public:
     ~TextView() override;
     Q_DISABLE_COPY_MOVE(TextView)
 
-    // Posted on the default notification centre (sender: the view) after a selection change.
-    static QString didChangeSelectionNotification() { return QStringLiteral("Quillet.TextViewDidChangeSelection"); }
-
     // --- model
     void setTextStorage(TextStorage *storage);
     TextStorage *textStorage() const;
@@ -132,6 +129,7 @@ public Q_SLOTS:
     void deleteForward();
 
 Q_SIGNALS:
+    // The one report of a selection change (caret moves included).
     void selectionChanged();
     // After each user edit, and after edits from elsewhere.
     void textChanged();

@@ -1,4 +1,5 @@
-// What the owner of a text view is asked before edits and when its context menu opens.
+// What the owner of a text view is asked before edits and when its context menu opens; selection
+// changes are the view's selectionChanged() signal.
 #pragma once
 
 #include "platform/text/TextRange.h"
@@ -23,7 +24,6 @@ public:
     // The context menu about to open for a click at characterIndex. Return it (changed or not),
     // another menu (which stays the delegate's), or nullptr for none. The view owns `menu`.
     virtual QMenu *textViewMenuForEvent(TextView *, QMenu *menu, QContextMenuEvent *, qsizetype) { return menu; }
-    virtual void textViewDidChangeSelection(TextView *) {}
     // After each user edit.
     virtual void textDidChange(TextView *) {}
 };

@@ -1,6 +1,7 @@
 // Grouping, replay, levels, registration and removal in UndoManager, plus a random soak.
-#include "platform/core/NotificationCenter.h"
+#include "platform/core/UndoGroup.h"
 #include "platform/core/UndoManager.h"
+#include "platform/core/UndoRegistrationPause.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>
@@ -38,8 +39,7 @@ class UndoManagerTest : public ::testing::Test {
 protected:
     void TearDown() override { EXPECT_TRUE(um.checkInvariants()); }
 
-    NotificationCenter center;
-    UndoManager um{&center};
+    UndoManager um;
     Text text{um, {}};
 };
 
@@ -251,15 +251,38 @@ TEST_F(UndoManagerTest, RegistrationCanBeDisabledInNestedPairs) {
     EXPECT_EQ(text.value, u"ab"_s);
 }
 
+TEST_F(UndoManagerTest, GuardsCloseTheirGroupAndResumeRegistrationWhenTheScopeEnds) {
+    um.setGroupsByEvent(false);
+    {
+        const UndoGroup group(&um);
+        text.append(u"a"_s);
+        {
+            const UndoGroup nested(&um);
+            text.append(u"b"_s);
+        }
+        EXPECT_EQ(um.groupingLevel(), 1);
+    }
+    EXPECT_EQ(um.groupingLevel(), 0);
+    EXPECT_EQ(um.undoCount(), 1);
+    {
+        const UndoRegistrationPause pause(&um);
+        const UndoRegistrationPause nested(&um);
+        text.append(u"c"_s);
+        EXPECT_FALSE(um.isUndoRegistrationEnabled());
+    }
+    EXPECT_TRUE(um.isUndoRegistrationEnabled());
+    EXPECT_EQ(um.undoCount(), 1);
+    um.undo(); // the step holds "a" and "b" only
+    EXPECT_EQ(text.value, u"c"_s);
+}
+
 TEST_F(UndoManagerTest, WillCloseIsAnnouncedWhileTheGroupStillCounts) {
     std::vector<int> levels;
     std::vector<bool> undoing;
-    ObserverToken token = center.observe(UndoManager::willCloseUndoGroupNotification(), &um,
-                                         NotificationDelivery::Immediate, [&](const Notification &n) {
-                                             EXPECT_EQ(n.sender, &um);
-                                             levels.push_back(um.groupingLevel());
-                                             undoing.push_back(um.isUndoing());
-                                         });
+    QObject::connect(&um, &UndoManager::willCloseUndoGroup, [&] {
+        levels.push_back(um.groupingLevel());
+        undoing.push_back(um.isUndoing());
+    });
     QSignalSpy spy(&um, &UndoManager::willCloseUndoGroup);
 
     um.beginUndoGrouping();
@@ -406,10 +429,9 @@ TEST_F(UndoManagerTest, RegistrationOutsideAGroupWithoutEventGroupingStaysUndoab
 // and typing after it in the same event starts another.
 TEST_F(UndoManagerTest, SplittingTheEventGroupGivesSeparateSteps) {
     bool eventGroupContainsCommand = false;
-    ObserverToken token = center.observe(UndoManager::willCloseUndoGroupNotification(), &um,
-                                         NotificationDelivery::Immediate, [&](const Notification &) {
-                                             if (um.groupingLevel() == 1) eventGroupContainsCommand = false;
-                                         });
+    QObject::connect(&um, &UndoManager::willCloseUndoGroup, [&] {
+        if (um.groupingLevel() == 1) eventGroupContainsCommand = false;
+    });
     auto split = [&] {
         um.endUndoGrouping();
         um.beginUndoGrouping();
@@ -486,9 +508,17 @@ TEST_F(UndoManagerTest, CapturesDestroyedByTrimmingMayCallBack) {
     EXPECT_EQ(callbacks, 3);
 }
 
+TEST(UndoManagerLifetime, GuardsLeaveAManagerDestroyedInTheirScopeAlone) {
+    const UndoGroup none(nullptr);
+    const UndoRegistrationPause noPause(nullptr);
+    auto um = std::make_unique<UndoManager>();
+    const UndoGroup group(um.get());
+    const UndoRegistrationPause pause(um.get());
+    um.reset(); // the guards' destructors must not reach the dead manager
+}
+
 TEST(UndoManagerLifetime, DestroyedBeforeItsEventGroupCloses) {
-    NotificationCenter center;
-    auto um = std::make_unique<UndoManager>(&center);
+    auto um = std::make_unique<UndoManager>();
     int destroyed = 0;
     um->registerUndo(nullptr, [p = std::shared_ptr<int>(new int, [&](int *q) { delete q; ++destroyed; })] {});
     um.reset();
@@ -504,8 +534,7 @@ TEST(UndoManagerSoak, UndoAllRestoresOriginalAndRedoAllRestoresFinal) {
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
         auto pick = [&](int n) { return int(rng() % unsigned(n)); };
-        NotificationCenter center;
-        UndoManager um(&center);
+        UndoManager um;
         const QString original = u"Start 😀 text\r\nline"_s;
         Text text{um, original};
         auto edit = [&] {

@@ -1,7 +1,7 @@
-// Editing sessions, edit reports, the did-process notification, attributes and the pre-edit hook.
+// Editing sessions, edit reports, attributes and the pre-edit hook.
 #include "platform/text/TextStorage.h"
 
-#include "platform/core/NotificationCenter.h"
+#include "platform/text/TextEditingSession.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +51,24 @@ TEST(TextStorageEditingTest, NestedSessionReportsOnceWhenTheOutermostEnds) {
     EXPECT_EQ(reports.edits[0], (TextEdit{kCharacters | kAttributes, {0, 10}, 1}));
 }
 
+TEST(TextStorageEditingTest, SessionGuardsReportOnceWhenTheOutermostScopeEnds) {
+    TextStorage storage;
+    Reports reports(storage);
+    {
+        const TextEditingSession session(storage);
+        storage.replaceCharacters({0, 0}, u"ab\U0001F600"_s);
+        {
+            const TextEditingSession inner(storage);
+            storage.setAttributes({0, 1}, kRed);
+        }
+        EXPECT_TRUE(reports.edits.empty());
+        EXPECT_TRUE(storage.isEditing());
+    }
+    EXPECT_FALSE(storage.isEditing());
+    ASSERT_EQ(reports.edits.size(), 1u);
+    EXPECT_EQ(reports.edits[0], (TextEdit{kCharacters | kAttributes, {0, 4}, 4}));
+}
+
 TEST(TextStorageEditingTest, SessionWithoutChangesReportsNothing) {
     TextStorage storage;
     Reports reports(storage);
@@ -74,17 +92,14 @@ TEST(TextStorageEditingTest, AttributeChangesMadeWhileProcessingJoinTheReport) {
     EXPECT_EQ(storage.attributesAt(5), kMono);
 }
 
-TEST(TextStorageEditingTest, DidProcessEditingIsPostedWithTheReport) {
+TEST(TextStorageEditingTest, EachEditOutsideASessionIsReportedWithItsReport) {
     TextStorage storage;
-    std::vector<TextEdit> posted;
-    const ObserverToken token = NotificationCenter::defaultCenter().observe(
-        TextStorage::didProcessEditingNotification(), &storage, NotificationDelivery::Immediate,
-        [&](const Notification &n) { posted.push_back(TextStorage::editFromNotification(n.userInfo)); });
+    Reports reports(storage);
     storage.replaceCharacters({0, 0}, u"abc"_s);
     storage.setAttributes({1, 1}, kRed);
-    ASSERT_EQ(posted.size(), 2u);
-    EXPECT_EQ(posted[0], (TextEdit{kCharacters, {0, 3}, 3}));
-    EXPECT_EQ(posted[1], (TextEdit{kAttributes, {1, 1}, 0}));
+    ASSERT_EQ(reports.edits.size(), 2u);
+    EXPECT_EQ(reports.edits[0], (TextEdit{kCharacters, {0, 3}, 3}));
+    EXPECT_EQ(reports.edits[1], (TextEdit{kAttributes, {1, 1}, 0}));
 }
 
 TEST(TextStorageEditingTest, AttributedReplacementCarriesItsRuns) {

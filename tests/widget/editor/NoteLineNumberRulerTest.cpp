@@ -1,4 +1,4 @@
-// NoteLineNumberRuler: which rows get which numbers, lazy scanning, cutting back on edits, widening.
+// NoteLineNumberRuler: which rows get which numbers, far jumps, renumbering after edits, widening.
 #include "editor/NoteLineNumberRuler.h"
 
 #include "document/NoteTextStorage.h"
@@ -86,35 +86,36 @@ TEST(NoteLineNumberRuler, AWrappedLineHasOneNumberOnItsFirstRow) {
     EXPECT_NEAR(labels[1].centerY, 5 + rows[rows.size() - 1].rect.center().y(), 0.5);
 }
 
-TEST(NoteLineNumberRuler, ScansOnlyDownToWhatIsVisible) {
+TEST(NoteLineNumberRuler, NumbersOnlyWhatIsVisibleAfterAFarJump) {
     RulerFixture f(numberedLines(2000));
     QList<qsizetype> shown = f.numbers();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.first(), 1);
-    EXPECT_LT(f.ruler->index().scannedThrough(), f.storage.lineStart(100));
+    EXPECT_LT(shown.last(), 100);
 
     f.view.setScrollOrigin(QPointF(0, 1000 * f.row()));
     shown = f.numbers();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_NEAR(double(shown.first()), 1000, 2);
     for (qsizetype i = 1; i < shown.size(); ++i) EXPECT_EQ(shown[i], shown[i - 1] + 1);
-    EXPECT_LT(f.ruler->index().scannedThrough(), f.storage.lineStart(1100));
+    EXPECT_LT(shown.last(), 1100);
 }
 
-TEST(NoteLineNumberRuler, AnEditCutsTheIndexBackToTheLineBeforeIt) {
-    RulerFixture f(numberedLines(10));
-    f.numbers();
-    ASSERT_EQ(f.ruler->index().starts().size(), 11u);
+TEST(NoteLineNumberRuler, EditsRenumberTheLinesAfterThem) {
+    RulerFixture f(numberedLines(10), QSize(320, 480));
+    const QList<qsizetype> eleven{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    ASSERT_EQ(f.numbers(), eleven);
     const qsizetype line5 = f.storage.lineStart(4);
 
     f.storage.replaceCharacters(TextRange{line5 + 2, 0}, QStringLiteral("x"));
-    EXPECT_EQ(f.ruler->index().starts().size(), 5u) << "lines 1 to 5 stay";
-    EXPECT_EQ(f.ruler->index().scannedThrough(), line5);
-    EXPECT_EQ(f.numbers().size(), 11);
+    EXPECT_EQ(f.numbers(), eleven);
 
     f.storage.replaceCharacters(TextRange{line5, 0}, QStringLiteral("y"));
-    EXPECT_EQ(f.ruler->index().starts().size(), 4u) << "the character before is line 4's break";
-    EXPECT_EQ(f.ruler->index().scannedThrough(), f.storage.lineStart(3));
+    EXPECT_EQ(f.numbers(), eleven);
+
+    f.storage.replaceCharacters(TextRange{line5 + 1, 0}, QStringLiteral("\r\n")); // split line 5
+    EXPECT_EQ(f.numbers().size(), 12);
+    f.storage.replaceCharacters(TextRange{line5 + 1, 2}, QString());
 
     f.storage.replaceCharacters(TextRange{line5 - 1, 1}, QString()); // join lines 4 and 5
     EXPECT_EQ(f.numbers(), (QList<qsizetype>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));

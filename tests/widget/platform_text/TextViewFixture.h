@@ -21,7 +21,6 @@ struct RecordingDelegate : TextViewDelegate {
     int menuCalls = 0;
     qsizetype menuIndex = -1;
     QStringList menuItems;
-    int selectionChanges = 0;
 
     bool textViewShouldChangeTextInRanges(TextView *, const QList<TextRange> &r, const QStringList &s) override {
         ranges.append(r);
@@ -34,7 +33,6 @@ struct RecordingDelegate : TextViewDelegate {
         for (QAction *action : menu->actions()) menuItems.append(action->text());
         return nullptr;
     }
-    void textViewDidChangeSelection(TextView *) override { ++selectionChanges; }
 };
 
 struct ViewFixture {

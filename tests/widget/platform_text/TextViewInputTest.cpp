@@ -1,5 +1,4 @@
 // Input methods, mouse gestures, autoscroll, the context-menu hook and selection reports.
-#include "platform/core/NotificationCenter.h"
 
 #include "TextViewFixture.h"
 #include "support/TextViewChecks.h"
@@ -129,20 +128,14 @@ TEST(TextViewMenu, ContextMenuHookGetsTheStandardItemsAndIndex) {
     EXPECT_EQ(f.view.selectedRange(), (TextRange{0, 5}));
 }
 
-TEST(TextViewSelection, ChangesAreReportedToDelegateSignalAndNotification) {
+TEST(TextViewSelection, ChangesAreReportedOnceEachThroughTheSignal) {
     ViewFixture f(QStringLiteral("abc"));
     int signals = 0;
-    int notifications = 0;
     QObject::connect(&f.view, &TextView::selectionChanged, [&] { ++signals; });
-    const ObserverToken token = NotificationCenter::defaultCenter().observe(
-        TextView::didChangeSelectionNotification(), &f.view, NotificationDelivery::Immediate,
-        [&](const Notification &) { ++notifications; });
     f.key(Qt::Key_Right);
     f.view.setSelectedRange({0, 2});
     f.view.setSelectedRange({0, 2});
     EXPECT_EQ(signals, 2);
-    EXPECT_EQ(notifications, 2);
-    EXPECT_EQ(f.delegate.selectionChanges, 2);
 }
 
 TEST(TextViewScrolling, CaretMovesAndScrollRangeToVisibleKeepTheCaretInView) {
