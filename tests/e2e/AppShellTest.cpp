@@ -1,5 +1,6 @@
 // The application shell as a user meets it: launching, handing files to the running copy, quitting.
 #include "DesktopSession.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,12 +15,6 @@
 namespace {
 
 const QString untitledPattern = QStringLiteral("^Untitled( \\d+)?$");
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 } // namespace
 

@@ -1,5 +1,7 @@
 // Crash safety with a real kill: a child process edits documents and is killed with SIGKILL once
 // its work is preserved; a second start restores it. Saves killed midway never corrupt a file.
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -68,16 +70,6 @@ QJsonArray restored(const QString &recovery) {
     const QString line = child.waitForLine(QStringLiteral("["));
     EXPECT_FALSE(line.isEmpty()) << child.lines().join(QLatin1Char('\n')).toStdString();
     return QJsonDocument::fromJson(line.toUtf8()).array();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 } // namespace

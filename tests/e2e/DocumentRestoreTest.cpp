@@ -1,5 +1,6 @@
 // The real application restoring preserved notes at launch, and the review before quitting.
 #include "DesktopSession.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,12 +9,6 @@
 #include <csignal>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // What a previous run left: one untitled note with unsaved text.
 void leavePreservedNote(const DesktopSession &session) {

@@ -2,6 +2,7 @@
 // SIGKILL again and again. The file must always hold one whole version, and the next launch must
 // bring back every unsaved text that was reported preserved.
 #include "SoakText.h"
+#include "TestFiles.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -81,11 +82,6 @@ private:
     QProcess m_process;
     QStringList m_lines;
 };
-
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 } // namespace
 

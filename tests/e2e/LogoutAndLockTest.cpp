@@ -1,6 +1,7 @@
 // One copy per user even when the first copy is stopped or was killed, and the last edits kept
 // when the session ends under the program (SIGTERM, SIGHUP, the display going away).
 #include "DesktopSession.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,17 +10,6 @@
 #include <csignal>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Every recovery copy's text, concatenated.
 QByteArray recoveredText(const DesktopSession &session) {

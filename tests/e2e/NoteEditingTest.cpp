@@ -1,4 +1,5 @@
 // Editing notes in the real application: typing and saving, CR LF files, clean-up with undo, kill -9.
+#include "TestFiles.h"
 #include "DesktopSession.h"
 
 #include <QDir>
@@ -8,17 +9,6 @@
 #include <csignal>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Saves and waits until the file holds the expected bytes.
 bool savedAs(DesktopSession &session, const QString &path, const QByteArray &expected) {
