@@ -11,6 +11,7 @@
 #include "platform/core/NativePath.h"
 #include "platform/core/TerminationSignals.h"
 #include "platform/core/ThemeWatcher.h"
+#include "platform/documents/DesktopRecentFiles.h"
 #include "platform/documents/DocumentRecovery.h"
 #include "platform/documents/ErrorPresenter.h"
 #include "preferences/ApplicationPreferences.h"
@@ -111,6 +112,8 @@ int main(int argc, char **argv) {
     } else {
         std::fprintf(stderr, "quillet: another copy keeps the unsaved work; this one preserves nothing\n");
     }
+    DesktopRecentFiles desktopRecentFiles;
+    documentController.setDesktopRecentFiles(&desktopRecentFiles);
     QObject::connect(&channel, &InstanceChannel::requestReceived, &lifecycle,
                      [&lifecycle, &delegate](const InstanceRequest &request) {
                          // A request for a new note alone must not also bring the windows forward

@@ -2,6 +2,7 @@
 #include "app/QuilletDocumentController.h"
 
 #include "document/NoteDocument.h"
+#include "platform/documents/DesktopRecentFiles.h"
 #include "platform/documents/OpenPanelGeometry.h"
 #include "platform/documents/OpenPanelSizingSession.h"
 
@@ -18,7 +19,10 @@ void QuilletDocumentController::openDocument(const QUrl &url, bool display, cons
     DocumentController::openDocument(url, display, completion);
 }
 
-void QuilletDocumentController::noteNewRecentDocument(const QUrl &url) { DocumentController::noteNewRecentDocument(url); }
+void QuilletDocumentController::noteNewRecentDocument(const QUrl &url) {
+    DocumentController::noteNewRecentDocument(url);
+    if (m_desktopRecentFiles) m_desktopRecentFiles->note(url);
+}
 
 QList<Document *> QuilletDocumentController::documents() const { return DocumentController::documents(); }
 

@@ -6,12 +6,18 @@
 #include "platform/documents/MenuBarDocumentControlling.h"
 #include "platform/documents/TabFileOpening.h"
 
+class DesktopRecentFiles;
+
 class QuilletDocumentController final : public DocumentController,
                                         public TabFileOpening,
                                         public MenuBarDocumentControlling {
     Q_OBJECT
 public:
     QuilletDocumentController() = default;
+
+    // Files noted as recent are also reported to the desktop's list; none by default, so that
+    // tests never touch the user's list.
+    void setDesktopRecentFiles(DesktopRecentFiles *recentFiles) { m_desktopRecentFiles = recentFiles; }
 
     // TabFileOpening
     void beginOpenPanelWithCompletion(std::function<void(std::optional<QList<QUrl>> urls)> completion) override;
@@ -29,4 +35,7 @@ public:
 protected:
     std::unique_ptr<Document> makeUntitledDocument(Error *error) override;
     void beginOpenPanel(QFileDialog *panel, std::function<void(bool accepted)> completion) override;
+
+private:
+    DesktopRecentFiles *m_desktopRecentFiles = nullptr;
 };

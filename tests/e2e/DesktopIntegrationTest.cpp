@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,4 +100,27 @@ TEST(DesktopIntegration, WindowClassIsTheOneTheDesktopEntryNames) {
         QRegularExpression(QStringLiteral("= \"([^\"]*)\", \"([^\"]*)\"")).match(wmClass);
     ASSERT_TRUE(match.hasMatch()) << wmClass.toStdString();
     EXPECT_EQ(match.captured(2), startupClass);
+}
+
+TEST(DesktopIntegration, OpenedFilesReachTheDesktopRecentList) {
+    DesktopSession session;
+    ASSERT_TRUE(session.isReady());
+    const QString path = session.home() + QStringLiteral("/Documents/to do.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("call back\n");
+    file.close();
+
+    session.startQuillet({QStringLiteral("Documents/to do.txt")});
+    ASSERT_FALSE(session.waitForWindow(QStringLiteral("to do.txt")).isEmpty());
+    // Where file choosers and launchers of every desktop read recent files.
+    const QString list = session.home() + QStringLiteral("/.local/share/recently-used.xbel");
+    const QByteArray href = "href=\"" + QUrl::fromLocalFile(path).toEncoded() + '"';
+    EXPECT_TRUE(DesktopSession::waitUntil(
+        [&] {
+            QFile xbel(list);
+            return xbel.open(QIODevice::ReadOnly) && xbel.readAll().contains(href);
+        },
+        5000))
+        << href.toStdString();
 }

@@ -58,7 +58,8 @@ public:
 
     // --- Recent documents (persisted in the standard defaults unless set). ---
     QList<QUrl> recentDocumentUrls() const;
-    void noteNewRecentDocument(const QUrl &url);
+    // Virtual so that the application can also tell the desktop.
+    virtual void noteNewRecentDocument(const QUrl &url);
     void clearRecentDocuments();
     void setRecentDocumentsDefaults(UserDefaults &defaults);
 
