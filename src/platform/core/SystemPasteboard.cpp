@@ -1,0 +1,39 @@
+// SystemPasteboard over QClipboard in its Clipboard mode.
+#include "platform/core/SystemPasteboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+SystemPasteboard::SystemPasteboard(QClipboard *clipboard, QObject *parent) : QObject(parent), m_clipboard(clipboard) {
+    // dataChanged is the Clipboard mode's signal only; selecting text with the mouse does not count.
+    connect(m_clipboard, &QClipboard::dataChanged, this, [this] { ++m_changeCount; });
+}
+
+SystemPasteboard &SystemPasteboard::general() {
+    static SystemPasteboard *pasteboard = new SystemPasteboard(QGuiApplication::clipboard(), qApp);
+    return *pasteboard;
+}
+
+bool SystemPasteboard::isMarkedSecret(const QMimeData &data) {
+    return data.data(secretHintType()).trimmed() == "secret";
+}
+
+std::optional<QString> SystemPasteboard::stringForType(PasteboardType type) const {
+    if (type != PasteboardType::plainText) return std::nullopt;
+    // Reading waits for the owner, up to Qt's time-out when it hangs; callers read only after the
+    // count moved.
+    const QMimeData *data = m_clipboard->mimeData(QClipboard::Clipboard);
+    if (!data || isMarkedSecret(*data) || !data->hasText()) return std::nullopt;
+    return data->text();
+}
+
+void SystemPasteboard::clearContents() { m_clipboard->clear(QClipboard::Clipboard); }
+
+bool SystemPasteboard::writeString(const QString &text) {
+    m_clipboard->setText(text, QClipboard::Clipboard);
+    // On X11 the write makes us the owner at once; a clipboard that did not take it reads back
+    // something else.
+    const QMimeData *data = m_clipboard->mimeData(QClipboard::Clipboard);
+    return data && data->text() == text;
+}
