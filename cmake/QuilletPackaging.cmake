@@ -18,7 +18,7 @@ install(FILES ${PROJECT_BINARY_DIR}/resources/quillet.1 DESTINATION ${CMAKE_INST
 # refreshed by the triggers of the packages that own them.
 set(CPACK_PACKAGE_NAME quillet)
 set(CPACK_PACKAGE_VENDOR "Quillet")
-set(CPACK_PACKAGE_CONTACT "Quillet developers <quillet@example.org>")
+set(CPACK_PACKAGE_CONTACT "Quillet developers <${QUILLET_SUPPORT_EMAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Plain-text notes that collect what you copy")
 set(CPACK_PACKAGE_DESCRIPTION
     "Quillet edits UTF-8 plain-text notes in tabbed windows that can stay above other windows.\nWith Auto Paste on, every text copied in any application is appended to the note.")

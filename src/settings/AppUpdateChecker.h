@@ -2,6 +2,7 @@
 #pragma once
 
 #include "settings/AppUpdateChecking.h"
+#include "settings/AppLink.h"
 #include "settings/AppUpdatePolicy.h"
 
 #include <QList>
@@ -20,8 +21,8 @@ public:
     static constexpr qint64 maximumBodySize = 64 * 1024;
 
     // The manifest at "/latest.json" and the download page "/" of the product website.
-    static QUrl manifestUrl(const QString &websiteHost = QStringLiteral(QUILLET_WEBSITE_HOST));
-    static QUrl downloadUrl(const QString &websiteHost = QStringLiteral(QUILLET_WEBSITE_HOST));
+    static QUrl manifestUrl(const QString &websiteHost = AppLinks::websiteHost());
+    static QUrl downloadUrl(const QString &websiteHost = AppLinks::websiteHost());
 
     AppUpdateChecker(AppUpdatePolicy policy, QUrl manifestUrl, QNetworkAccessManager &session,
                      QObject *parent = nullptr);
