@@ -14,6 +14,8 @@ const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
 const QString colorSchemeKey = QStringLiteral("color-scheme");
+// 1 asks for higher contrast, 0 states no preference.
+const QString contrastKey = QStringLiteral("contrast");
 
 // The portal nests the value in one or two variants depending on its version.
 QVariant unwrap(QVariant value) {
@@ -39,24 +41,33 @@ void ThemeWatcher::readPortal() {
     if (!bus.isConnected()) return;
     bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
                 SLOT(portalSettingChanged(QString, QString, QVariant)));
-    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("Read"));
-    call << appearanceGroup << colorSchemeKey;
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 2000), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
-        finished->deleteLater();
-        QDBusPendingReply<QVariant> reply = *finished;
-        if (reply.isError()) return;
-        bool ok = false;
-        const uint scheme = unwrap(reply.value()).toUInt(&ok);
-        if (ok) applyColorScheme(scheme);
-    });
+    for (const QString &key : {colorSchemeKey, contrastKey}) {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("Read"));
+        call << appearanceGroup << key;
+        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 2000), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, key](QDBusPendingCallWatcher *finished) {
+            finished->deleteLater();
+            QDBusPendingReply<QVariant> reply = *finished;
+            if (!reply.isError()) portalSettingChanged(appearanceGroup, key, reply.value());
+        });
+    }
 }
 
 void ThemeWatcher::portalSettingChanged(const QString &group, const QString &key, const QVariant &value) {
-    if (group != appearanceGroup || key != colorSchemeKey) return;
+    if (group != appearanceGroup) return;
     bool ok = false;
-    const uint scheme = unwrap(value).toUInt(&ok);
-    if (ok) applyColorScheme(scheme);
+    const uint number = unwrap(value).toUInt(&ok);
+    if (!ok) return;
+    if (key == colorSchemeKey) applyColorScheme(number);
+    else if (key == contrastKey) applyContrast(number);
+}
+
+void ThemeWatcher::applyContrast(uint contrast) {
+    const bool increase = contrast == 1;
+    if (increase == m_increaseContrast) return;
+    m_increaseContrast = increase;
+    Q_EMIT increaseContrastChanged(increase);
 }
 
 void ThemeWatcher::applyColorScheme(uint scheme) {

@@ -16,9 +16,14 @@ public:
 
     // For tests and for the portal's answer: 1 prefers dark, 2 prefers light, 0 no preference.
     void applyColorScheme(uint scheme);
+    // Whether the desktop asks for higher contrast; off where it does not say.
+    bool increaseContrast() const { return m_increaseContrast; }
+    // For tests and for the portal's answer: 1 asks for higher contrast.
+    void applyContrast(uint contrast);
 
 Q_SIGNALS:
     void systemAppearanceChanged(Appearance appearance);
+    void increaseContrastChanged(bool increase);
 
 private:
     ThemeWatcher();
@@ -27,4 +32,5 @@ private:
 
     Appearance m_paletteAppearance;
     Appearance m_appearance;
+    bool m_increaseContrast = false;
 };
