@@ -227,6 +227,38 @@ TEST_F(NoteEditorViewControllerTest, EditorFontAppliesToTextAndTyping) {
     EXPECT_FALSE(document.undoManager()->canUndo()) << "no undo step for a font";
 }
 
+TEST_F(NoteEditorViewControllerTest, AppearanceAndFontChangeTheViewAndLeaveTheNoteAlone) {
+    load(numberedLines(200));
+    textView().setSelectedRange({storage().length(), 0});
+    textView().insertText(QStringLiteral("typed"));
+    settle();
+    const AttributedString before = storage().attributedSubstring({0, storage().length()});
+    UndoManager &undo = *document.undoManager();
+    const int steps = undo.undoCount();
+    const QString action = undo.undoActionName();
+    const bool edited = document.isDocumentEdited();
+    int reports = 0;
+    QObject::connect(&storage(), &TextStorage::didProcessEditing, &storage(), [&reports] { ++reports; });
+
+    appearancePreferences.setMode(AppearanceMode::dark);
+    settle();
+    fontPreferences.setPointSize(21);
+    settle();
+    appearancePreferences.setMode(AppearanceMode::light);
+    settle();
+    appearancePreferences.setMode(AppearanceMode::dark);
+    settle();
+
+    EXPECT_EQ(reports, 0) << "no edit of any kind reached the storage";
+    EXPECT_EQ(storage().attributedSubstring({0, storage().length()}), before);
+    EXPECT_EQ(undo.undoCount(), steps);
+    EXPECT_EQ(undo.undoActionName(), action);
+    EXPECT_EQ(document.isDocumentEdited(), edited);
+    EXPECT_EQ(textView().textColor(), SemanticColors::forAppearance(Appearance::dark).text);
+    EXPECT_EQ(textView().textFont().pointSizeF(), 21);
+    EXPECT_TRUE(textView().typingAttributes().isEmpty()) << "typed text carries no presentation";
+}
+
 TEST_F(NoteEditorViewControllerTest, ChromeTextsAreSizedInLogicalPixelsAndTheNoteInPoints) {
     // A chrome size of n means n logical pixels, whatever the screen's dpi; the note's own text
     // keeps the point size the user chose.
