@@ -107,7 +107,8 @@ void TextView::move(TextMovement movement, bool extend) {
     const bool vertical = movement == TextMovement::Up || movement == TextMovement::Down ||
                           movement == TextMovement::PageUp || movement == TextMovement::PageDown;
     if (!vertical) m_goalX = -1;
-    if (!m_editor->move(movement, extend)) m_editor->moveCaretTo(destination(movement, m_editor->moveOrigin(movement, extend)), extend);
+    if (!m_editor->move(movement, extend))
+        m_editor->moveCaretTo(destination(movement, m_editor->moveOrigin(movement, extend)), extend);
     ensureCaretVisible();
 }
 
