@@ -16,7 +16,7 @@
 #include "platform/core/UndoRegistrationPause.h"
 #include "platform/text/TextEditingSession.h"
 #include "platform/text/TextLayoutManager.h"
-#include "platform/text/TextScrollView.h"
+#include "platform/text/TextViewContainer.h"
 #include "preferences/AppearancePreferences.h"
 #include "preferences/DocumentStatisticsPreferences.h"
 #include "preferences/EditorFontPreferences.h"
@@ -63,7 +63,7 @@ QWidget *NoteEditorViewController::view() {
 }
 
 NoteTextView *NoteEditorViewController::textView() const { return m_textView; }
-TextScrollView *NoteEditorViewController::scrollView() const { return m_scrollView; }
+TextViewContainer *NoteEditorViewController::textViewContainer() const { return m_container; }
 DocumentStatisticsStatusView *NoteEditorViewController::statisticsStatusView() const { return m_statusView; }
 NoteLineNumberRuler *NoteEditorViewController::lineNumberRuler() const { return m_ruler; }
 CopyConfirmationView *NoteEditorViewController::copyConfirmationView() const { return m_confirmation; }
@@ -96,16 +96,17 @@ void NoteEditorViewController::loadView() {
         if (self) self->scheduleColorRefresh();
     };
 
-    auto *scroll = new TextScrollView(textView, view);
-    m_scrollView = scroll;
-    layout->addWidget(scroll, 1);
+    auto *textViewContainer = new TextViewContainer(textView, view);
+    m_container = textViewContainer;
+    layout->addWidget(textViewContainer, 1);
 
     m_confirmation = new CopyConfirmationView(view);
-    m_confirmation->setAnchor(scroll);
+    m_confirmation->setAnchor(textViewContainer);
 
     view->installEventFilter(this);
+    // The note's font and colour are the view's: the text itself carries none.
+    textView->setTextFont(m_fontPreferences.font());
     applyAppearance();
-    textView->setTypingAttributes(typingAttributes());
     applyViewOptions();
     installObservers();
 }
@@ -194,18 +195,18 @@ void NoteEditorViewController::focusEditor() {
 // --- view options
 
 void NoteEditorViewController::applyViewOptions() {
-    if (!m_view || !m_scrollView || !m_textView) return;
+    if (!m_view || !m_container || !m_textView) return;
     m_statistics.setWindowClosed(m_windowClosed);
 
     if (m_documentStatisticsPreferences.showsLineNumbers() && !m_windowClosed) {
         if (!m_ruler) {
-            m_ruler = new NoteLineNumberRuler(m_scrollView, m_textView, m_textStorage);
-            m_scrollView->setVerticalRulerView(m_ruler);
-            m_scrollView->setRulersVisible(true);
+            m_ruler = new NoteLineNumberRuler(m_container, m_textView, m_textStorage);
+            m_container->setVerticalRulerView(m_ruler);
+            m_container->setRulersVisible(true);
         }
     } else if (m_ruler) {
-        m_scrollView->setRulersVisible(false);
-        m_scrollView->setVerticalRulerView(nullptr); // deletes the ruler
+        m_container->setRulersVisible(false);
+        m_container->setVerticalRulerView(nullptr); // deletes the ruler
     }
 
     const bool showsBar = m_documentStatisticsPreferences.metrics().toInt() != 0;
@@ -263,13 +264,9 @@ SemanticColors NoteEditorViewController::colors() const {
     return SemanticColors::forAppearance(effectiveAppearance());
 }
 
-TextAttributes NoteEditorViewController::typingAttributes() const {
-    return TextAttributes{m_fontPreferences.font(), colors().text};
-}
-
 void NoteEditorViewController::applyAppearance() {
     if (!m_view) return;
-    // The palette reaches every part of the editor: scroll view, text view, bar, ruler.
+    // The palette reaches every part of the editor: container, text view, bar, ruler.
     m_view->setPalette(AppearancePalette::palette(effectiveAppearanceForMode()));
     refreshTextColors(true);
 }
@@ -290,35 +287,19 @@ void NoteEditorViewController::refreshTextColors(bool forced) {
     const Appearance appearance = effectiveAppearance();
     if (!forced && m_lastColorAppearance == appearance) return;
     m_lastColorAppearance = appearance;
-    const QList<TextRange> selection = m_textView->selectedRanges();
-    const QPointF origin = m_textView->scrollOrigin();
+    // Only the view changes: the note's text, its undo steps and its edited state stay as they are.
     const SemanticColors palette = SemanticColors::forAppearance(appearance);
     m_textView->setTextBackgroundColor(palette.textBackground);
-    if (m_textStorage.length() > 0) {
-        TextAttributes color;
-        color.foregroundColor = palette.text;
-        m_textStorage.addAttributes({0, m_textStorage.length()}, color);
-    }
-    TextAttributes typing = m_textView->typingAttributes();
-    typing.foregroundColor = palette.text;
-    m_textView->setTypingAttributes(typing);
-    m_textView->setSelectedRanges(selection);
-    m_textView->setScrollOrigin(origin);
-    m_textView->viewport()->update();
+    m_textView->setTextColor(palette.text);
     if (m_ruler) m_ruler->update();
 }
 
 void NoteEditorViewController::applyEditorFont() {
     if (!m_textView) return;
-    const QFont font = m_fontPreferences.font();
     const QList<TextRange> selection = m_textView->selectedRanges();
     const QPointF origin = m_textView->scrollOrigin();
-    if (m_textStorage.length() > 0) {
-        TextAttributes attributes;
-        attributes.font = font;
-        m_textStorage.addAttributes({0, m_textStorage.length()}, attributes);
-    }
-    m_textView->setTypingAttributes(typingAttributes());
+    // Every line is laid out again in the new font; the caret and the scroll position stay.
+    m_textView->setTextFont(m_fontPreferences.font());
     m_textView->setSelectedRanges(selection);
     m_textView->setScrollOrigin(origin);
     m_textView->viewport()->update();
@@ -361,10 +342,13 @@ void NoteEditorViewController::appendCapturedText(const QString &text, const QSt
     const std::optional<TextRange> inserted = m_document->appendAutoPasteText(text, separator);
     if (!inserted) return;
 
-    {
+    // The captured text shows in the editor's font and colour like typed text: it keeps none
+    // of its own, whatever it may have taken from the text before it.
+    TextRange plain;
+    if (!m_textStorage.attributesAt(inserted->location, &plain).isEmpty() || plain.end() < inserted->end()) {
         const UndoRegistrationPause pause(m_document->undoManager());
         const TextEditingSession session(m_textStorage);
-        m_textStorage.addAttributes(*inserted, typingAttributes());
+        m_textStorage.setAttributes(*inserted, TextAttributes());
     }
 
     if (!m_textView) return;

@@ -25,7 +25,7 @@ class NoteEditorQuickActionMenuProvider;
 class NoteLineNumberRuler;
 class NoteTextStorage;
 class NoteTextView;
-class TextScrollView;
+class TextViewContainer;
 class DocumentStatisticsStatusView;
 struct TextAttributes;
 
@@ -46,7 +46,7 @@ public:
     QWidget *view();
     bool isViewLoaded() const { return m_view != nullptr; }
     NoteTextView *textView() const;
-    TextScrollView *scrollView() const;
+    TextViewContainer *textViewContainer() const;
     DocumentStatisticsStatusView *statisticsStatusView() const;
     NoteLineNumberRuler *lineNumberRuler() const;
     CopyConfirmationView *copyConfirmationView() const;
@@ -58,7 +58,7 @@ public:
     void applyViewOptions();
     void applyAppearance();
     void applyEditorFont();
-    // The appearance the text colours were last applied for.
+    // The appearance the view's text colours were last applied for.
     std::optional<Appearance> lastColorAppearance() const { return m_lastColorAppearance; }
 
     void showConfirmation(const QString &message, const QString &symbolName, const QColor &tint,
@@ -104,7 +104,6 @@ private:
     Appearance effectiveAppearanceForMode() const;
     Appearance effectiveAppearance() const;
     SemanticColors colors() const;
-    TextAttributes typingAttributes() const;
     bool windowIsVisible() const;
     bool windowIsShowing() const;
     bool displayAppendedText(TextRange inserted);
@@ -118,7 +117,7 @@ private:
     EditorStatistics m_statistics;
 
     QPointer<QWidget> m_view;
-    QPointer<TextScrollView> m_scrollView;
+    QPointer<TextViewContainer> m_container;
     QPointer<NoteTextView> m_textView;
     QPointer<DocumentStatisticsStatusView> m_statusView;
     QPointer<CopyConfirmationView> m_confirmation;

@@ -22,8 +22,8 @@ int digitCount(qsizetype number) {
 
 } // namespace
 
-NoteLineNumberRuler::NoteLineNumberRuler(TextScrollView *scrollView, TextView *textView, NoteTextStorage &storage)
-    : RulerView(scrollView), m_textView(textView), m_storage(storage) {
+NoteLineNumberRuler::NoteLineNumberRuler(TextViewContainer *container, TextView *textView, NoteTextStorage &storage)
+    : RulerView(container), m_textView(textView), m_storage(storage) {
     Q_ASSERT(textView && textView == clientView());
     setRuleThickness(minimumThickness);
     setFocusPolicy(Qt::NoFocus);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/text/RulerView.h"
-#include "platform/text/TextScrollView.h" // RulerView::scrollView() needs the complete type
+#include "platform/text/TextViewContainer.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -23,7 +23,7 @@ public:
     static constexpr int labelSize = 10; // pixels
 
     // The text view must be the scroll view's; the storage must outlive the ruler.
-    NoteLineNumberRuler(TextScrollView *scrollView, TextView *textView, NoteTextStorage &storage);
+    NoteLineNumberRuler(TextViewContainer *container, TextView *textView, NoteTextStorage &storage);
     ~NoteLineNumberRuler() override;
     Q_DISABLE_COPY_MOVE(NoteLineNumberRuler)
 

@@ -1,13 +1,13 @@
 // The ruler base: thickness, coordinate conversion and the drawing entry point.
 #include "platform/text/RulerView.h"
 
-#include "platform/text/TextScrollView.h"
+#include "platform/text/TextViewContainer.h"
 #include "platform/text/TextView.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
-RulerView::RulerView(TextScrollView *scrollView) : QWidget(scrollView), m_scrollView(scrollView) {
+RulerView::RulerView(TextViewContainer *container) : QWidget(container), m_container(container) {
     if (TextView *client = clientView()) {
         connect(client, &TextView::visibleRectChanged, this, qOverload<>(&QWidget::update));
         connect(client, &TextView::textChanged, this, qOverload<>(&QWidget::update));
@@ -16,8 +16,12 @@ RulerView::RulerView(TextScrollView *scrollView) : QWidget(scrollView), m_scroll
 
 RulerView::~RulerView() = default;
 
+TextViewContainer *RulerView::container() const {
+    return m_container;
+}
+
 TextView *RulerView::clientView() const {
-    return m_scrollView ? m_scrollView->textView() : nullptr;
+    return m_container ? m_container->textView() : nullptr;
 }
 
 void RulerView::setRuleThickness(qreal thickness) {

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class TextScrollView;
+class TextViewContainer;
 class TextView;
 
 // Placed and sized by the text view (its height is the viewport's, its width the thickness).
@@ -14,10 +14,10 @@ class RulerView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit RulerView(TextScrollView *scrollView);
+    explicit RulerView(TextViewContainer *container);
     ~RulerView() override;
 
-    TextScrollView *scrollView() const { return m_scrollView; }
+    TextViewContainer *container() const;
     TextView *clientView() const;
     qreal ruleThickness() const { return m_thickness; }
     // Re-tiles the client view when it changes.
@@ -31,6 +31,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPointer<TextScrollView> m_scrollView;
+    QPointer<TextViewContainer> m_container;
     qreal m_thickness = 28;
 };

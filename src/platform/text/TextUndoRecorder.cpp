@@ -3,7 +3,7 @@
 
 #include "platform/core/UndoManager.h"
 #include "platform/text/TextStorage.h"
-#include "platform/text/TextView.h"
+#include "platform/text/TextEditingController.h"
 
 #include <QCoreApplication>
 
@@ -33,20 +33,17 @@ AttributedString joined(const AttributedString &first, const AttributedString &s
 }
 
 // Puts `text` where `range` is and registers the opposite replacement, for undo and redo alike.
-void replaceRegisteringInverse(UndoManager *manager, const QPointer<TextStorage> &storage, const QPointer<TextView> &view,
+void replaceRegisteringInverse(UndoManager *manager, const QPointer<TextStorage> &storage, const QPointer<TextEditingController> &editor,
                                TextRange range, const AttributedString &text, const QString &actionName) {
     if (!storage || !range.isWithin(storage->length())) return;
     const AttributedString current = storage->attributedSubstring(range);
     if (!storage->replaceCharacters(range, text)) return;
     const TextRange inserted{range.location, text.length()};
-    manager->registerUndo(storage.data(), [manager, storage, view, inserted, current, actionName] {
-        replaceRegisteringInverse(manager, storage, view, inserted, current, actionName);
+    manager->registerUndo(storage.data(), [manager, storage, editor, inserted, current, actionName] {
+        replaceRegisteringInverse(manager, storage, editor, inserted, current, actionName);
     });
     manager->setActionName(actionName);
-    if (view) {
-        view->setSelectedRange(inserted);
-        view->scrollRangeToVisible(inserted);
-    }
+    if (editor) editor->selectAndReveal(inserted);
 }
 
 } // namespace
@@ -59,7 +56,7 @@ bool TextUndoRecorder::isCoalescing(const UndoManager *manager) const {
     return m_run && manager && m_run->manager == manager && m_run->epoch == manager->coalescingEpoch();
 }
 
-void TextUndoRecorder::recordTyping(UndoManager *manager, TextStorage *storage, TextView *view, TextRange before,
+void TextUndoRecorder::recordTyping(UndoManager *manager, TextStorage *storage, TextEditingController *editor, TextRange before,
                                    const AttributedString &oldText, qsizetype insertedLength) {
     if (!manager) return;
     if (isCoalescing(manager)) {
@@ -91,22 +88,22 @@ void TextUndoRecorder::recordTyping(UndoManager *manager, TextStorage *storage, 
     run->epoch = manager->coalescingEpoch();
     m_run = run;
     const QPointer<TextStorage> weakStorage(storage);
-    const QPointer<TextView> weakView(view);
-    manager->registerUndo(storage, [manager, run, weakStorage, weakView] {
-        replaceRegisteringInverse(manager, weakStorage, weakView, run->affected, run->replaced, typingActionName());
+    const QPointer<TextEditingController> weakEditor(editor);
+    manager->registerUndo(storage, [manager, run, weakStorage, weakEditor] {
+        replaceRegisteringInverse(manager, weakStorage, weakEditor, run->affected, run->replaced, typingActionName());
     });
     manager->setActionName(typingActionName());
 }
 
-void TextUndoRecorder::recordChange(UndoManager *manager, TextStorage *storage, TextView *view, TextRange before,
+void TextUndoRecorder::recordChange(UndoManager *manager, TextStorage *storage, TextEditingController *editor, TextRange before,
                                     const AttributedString &oldText, qsizetype insertedLength, const QString &actionName) {
     breakCoalescing();
     if (!manager) return;
     const QPointer<TextStorage> weakStorage(storage);
-    const QPointer<TextView> weakView(view);
+    const QPointer<TextEditingController> weakEditor(editor);
     const TextRange inserted{before.location, insertedLength};
-    manager->registerUndo(storage, [manager, weakStorage, weakView, inserted, oldText, actionName] {
-        replaceRegisteringInverse(manager, weakStorage, weakView, inserted, oldText, actionName);
+    manager->registerUndo(storage, [manager, weakStorage, weakEditor, inserted, oldText, actionName] {
+        replaceRegisteringInverse(manager, weakStorage, weakEditor, inserted, oldText, actionName);
     });
     manager->setActionName(actionName);
 }

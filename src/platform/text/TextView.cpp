@@ -1,23 +1,21 @@
-// The text view's model side: storage, selection, scrolling, drawing and user edits.
+// The text view's model side: storage, selection, scrolling, drawing, and driving the editing controller.
 #include "platform/text/TextView.h"
 
 #include "platform/core/UndoManager.h"
 #include "platform/text/FindBar.h"
 #include "platform/text/RulerView.h"
+#include "platform/text/TextEditingController.h"
 #include "platform/text/TextFinder.h"
 #include "platform/text/TextLayoutManager.h"
-#include "platform/text/TextNavigation.h"
 #include "platform/text/TextRanges.h"
 #include "platform/text/TextRenderer.h"
-#include "platform/text/TextScrollView.h"
 #include "platform/text/TextStorage.h"
 #include "platform/text/TextViewAccessible.h"
 #include "platform/text/TextViewDelegate.h"
+#include "platform/text/TextViewHost.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QClipboard>
-#include <QMimeData>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -26,7 +24,7 @@
 
 TextView::TextView(QWidget *parent)
     : QAbstractScrollArea(parent), m_layout(std::make_unique<TextLayoutManager>()),
-      m_ownUndoManager(std::make_unique<UndoManager>()) {
+      m_editor(std::make_unique<TextEditingController>()) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setFrameShape(QFrame::NoFrame);
@@ -42,14 +40,22 @@ TextView::TextView(QWidget *parent)
     Q_UNUSED(accessibilityInstalled);
     connect(m_layout.get(), &TextLayoutManager::textEdited, this, &TextView::storageEdited);
     connect(m_layout.get(), &TextLayoutManager::layoutInvalidated, this, &TextView::layoutInvalidated);
+    m_editor->shouldChangeText = [this](const QList<TextRange> &ranges, const QStringList &strings) {
+        return !m_delegate || m_delegate->textViewShouldChangeTextInRanges(this, ranges, strings);
+    };
+    connect(m_editor.get(), &TextEditingController::selectionChanged, this, &TextView::selectionDidChange);
+    connect(m_editor.get(), &TextEditingController::textChanged, this, &TextView::userEditDone);
+    connect(m_editor.get(), &TextEditingController::revealRequested, this, &TextView::scrollRangeToVisible);
     m_autoscrollTimer.setInterval(30);
     connect(&m_autoscrollTimer, &QTimer::timeout, this, &TextView::autoscroll);
     updateContainerWidth();
 }
 
 TextView::~TextView() {
-    // The layout manager goes before the view's members it signals into.
+    // The layout manager and the controller go before the view's members they signal into.
     m_layout->disconnect(this);
+    m_editor->disconnect(this);
+    m_editor->shouldChangeText = nullptr;
 }
 
 void TextView::setTextStorage(TextStorage *storage) {
@@ -57,8 +63,8 @@ void TextView::setTextStorage(TextStorage *storage) {
     clearPreedit();
     m_storage = storage;
     m_layout->setTextStorage(storage);
-    m_undo.breakCoalescing();
-    m_anchor = m_caret = 0;
+    // After the layout manager, so that the controller's selection follows an edit laid out already.
+    m_editor->setTextStorage(storage);
     // The scroll range follows at the next layout pass: a hidden view estimates no heights yet.
     verticalScrollBar()->setValue(0);
     relayoutVisible();
@@ -88,25 +94,76 @@ void TextView::setTextContainerInset(const QSizeF &inset) {
 }
 
 void TextView::setUndoManager(UndoManager *manager) {
-    m_undoManager = manager;
-    m_undo.breakCoalescing();
+    m_editor->setUndoManager(manager);
 }
 
 UndoManager *TextView::undoManager() const {
-    return m_undoManager ? m_undoManager.data() : m_ownUndoManager.get();
+    return m_editor->undoManager();
+}
+
+bool TextView::allowsUndo() const {
+    return m_editor->allowsUndo();
+}
+
+void TextView::setAllowsUndo(bool allows) {
+    m_editor->setAllowsUndo(allows);
+}
+
+bool TextView::isEditable() const {
+    return m_editor->isEditable();
 }
 
 void TextView::setEditable(bool editable) {
-    if (editable == m_editable) return;
-    m_editable = editable;
+    if (editable == isEditable()) return;
+    m_editor->setEditable(editable);
     setAttribute(Qt::WA_InputMethodEnabled, editable);
     restartBlink();
 }
 
+bool TextView::isSelectable() const {
+    return m_editor->isSelectable();
+}
+
+void TextView::setSelectable(bool selectable) {
+    m_editor->setSelectable(selectable);
+}
+
+TextAttributes TextView::typingAttributes() const {
+    return m_editor->typingAttributes();
+}
+
 void TextView::setTypingAttributes(const TextAttributes &attributes) {
-    m_typingAttributes = attributes;
-    m_layout->setDefaultFont(attributes.font ? *attributes.font : font());
+    m_editor->setTypingAttributes(attributes);
+    updateDefaultFont();
     viewport()->update();
+}
+
+QColor TextView::textColor() const {
+    return m_textColor.isValid() ? m_textColor : palette().color(QPalette::Text);
+}
+
+void TextView::setTextColor(const QColor &color) {
+    m_textColor = color;
+    viewport()->update();
+}
+
+QFont TextView::textFont() const {
+    return m_textFont.value_or(font());
+}
+
+void TextView::setTextFont(const QFont &font) {
+    m_textFont = font;
+    updateDefaultFont();
+    viewport()->update();
+}
+
+void TextView::updateDefaultFont() {
+    const TextAttributes typing = m_editor->typingAttributes();
+    m_layout->setDefaultFont(typing.font.value_or(textFont()));
+}
+
+TextAttributes TextView::displayedAttributes(const TextAttributes &attributes) const {
+    return TextAttributes{m_layout->defaultFont(), textColor()}.mergedWith(attributes);
 }
 
 QColor TextView::textBackgroundColor() const {
@@ -126,13 +183,15 @@ void TextView::setDrawsBackground(bool draws) {
 // --- selection
 
 TextRange TextView::selectedRange() const {
-    return {std::min(m_anchor, m_caret), std::abs(m_caret - m_anchor)};
+    return m_editor->selectedRange();
+}
+
+qsizetype TextView::caretOffset() const {
+    return m_editor->caretOffset();
 }
 
 void TextView::setSelectedRange(TextRange range) {
-    const qsizetype length = m_storage ? m_storage->length() : 0;
-    range = range.clampedTo(length);
-    setSelection(range.location, range.end(), false);
+    m_editor->setSelectedRange(range);
 }
 
 void TextView::setSelectedRanges(const QList<TextRange> &ranges) {
@@ -140,31 +199,15 @@ void TextView::setSelectedRanges(const QList<TextRange> &ranges) {
 }
 
 QString TextView::selectedText() const {
-    return m_storage ? m_storage->substring(selectedRange()) : QString();
+    return m_editor->selectedText();
 }
 
-void TextView::setSelection(qsizetype anchor, qsizetype caret, bool byUser) {
-    if (byUser) m_undo.breakCoalescing();
-    if (m_storage) {
-        const TextNavigation navigation(*m_storage);
-        anchor = navigation.caretPosition(anchor);
-        caret = navigation.caretPosition(caret);
-    } else {
-        anchor = caret = 0;
-    }
-    if (anchor == m_anchor && caret == m_caret) return;
-    m_anchor = anchor;
-    m_caret = caret;
-    if (byUser && m_storage && m_storage->length() > 0) {
-        // New text takes the attributes of the character before the caret, as it would extend it.
-        const TextAttributes here = m_storage->attributesAt(std::max<qsizetype>(std::min(anchor, caret) - 1, 0));
-        m_typingAttributes = m_typingAttributes.mergedWith(here);
-    }
+void TextView::selectionDidChange() {
     restartBlink();
     viewport()->update();
     Q_EMIT selectionChanged();
     if (QAccessible::isActive()) {
-        QAccessibleTextCursorEvent event(this, int(std::min<qsizetype>(m_caret, INT_MAX)));
+        QAccessibleTextCursorEvent event(this, int(std::min<qsizetype>(caretOffset(), INT_MAX)));
         QAccessible::updateAccessibility(&event);
     }
 }
@@ -225,7 +268,7 @@ void TextView::scrollRangeToVisible(TextRange range) {
 }
 
 void TextView::ensureCaretVisible() {
-    scrollRangeToVisible({m_caret, 0});
+    scrollRangeToVisible({caretOffset(), 0});
 }
 
 void TextView::updateContainerWidth() {
@@ -305,11 +348,11 @@ void TextView::paintEvent(QPaintEvent *event) {
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
     options.selectionColor = palette().color(group, QPalette::Highlight);
     if (!hasFocus()) options.selectionColor.setAlphaF(0.5);
-    options.textColor = palette().color(QPalette::Text);
-    options.caretColor = m_typingAttributes.foregroundColor.value_or(options.textColor);
+    options.textColor = textColor();
+    options.caretColor = typingAttributes().foregroundColor.value_or(options.textColor);
     const bool composing = hasMarkedText();
-    if (m_storage && m_editable && hasFocus() && (m_caretShown || composing) && (options.selection.isEmpty() || composing)) {
-        options.caret = composing ? m_layout->preedit().offset : m_caret;
+    if (m_storage && isEditable() && hasFocus() && (m_caretShown || composing) && (options.selection.isEmpty() || composing)) {
+        options.caret = composing ? m_layout->preedit().offset : caretOffset();
         options.caretLine = m_storage->lineForOffset(options.caret);
     }
     TextRenderer::draw(*m_layout, painter, QRectF(event->rect()).translated(-origin), origin, options);
@@ -318,7 +361,7 @@ void TextView::paintEvent(QPaintEvent *event) {
 void TextView::restartBlink() {
     m_caretShown = true;
     const int flash = QGuiApplication::styleHints()->cursorFlashTime();
-    if (hasFocus() && m_editable && flash > 0)
+    if (hasFocus() && isEditable() && flash > 0)
         m_blinkTimer.start(flash / 2, this);
     else
         m_blinkTimer.stop();
@@ -331,94 +374,53 @@ void TextView::timerEvent(QTimerEvent *event) {
     }
     m_caretShown = !m_caretShown;
     if (!m_storage) return;
-    const QRectF caret = caretRectInView(m_caret).translated(0, -scrollY());
+    const QRectF caret = caretRectInView(caretOffset()).translated(0, -scrollY());
     viewport()->update(caret.toAlignedRect().adjusted(-2, 0, 2, 0));
 }
 
 // --- edits
 
-bool TextView::userEdit(TextRange range, const QString &text, bool typing, const QString &actionName) {
-    if (!m_editable || !m_storage || !range.isWithin(m_storage->length())) return false;
-    if (m_delegate && !m_delegate->textViewShouldChangeTextInRanges(this, {range}, {text})) return false;
-    UndoManager *manager = m_allowsUndo ? undoManager() : nullptr;
-    const bool recording = manager && manager->isUndoRegistrationEnabled();
-    const AttributedString old = recording ? m_storage->attributedSubstring(range) : AttributedString();
-    bool changed = false;
-    {
-        const bool editing = std::exchange(m_editing, true);
-        if (m_typingAttributes.isEmpty())
-            changed = m_storage->replaceCharacters(range, text);
-        else
-            changed = m_storage->replaceCharacters(range, AttributedString(text, m_typingAttributes));
-        m_editing = editing;
-    }
-    if (!changed) return false;
-    if (recording) {
-        if (typing)
-            m_undo.recordTyping(manager, m_storage, this, range, old, text.size());
-        else
-            m_undo.recordChange(manager, m_storage, this, range, old, text.size(), actionName);
-    }
-    const qsizetype caret = range.location + text.size();
-    setSelection(caret, caret, false);
+void TextView::userEditDone() {
     m_goalX = -1;
     ensureCaretVisible();
     Q_EMIT textChanged();
     if (m_delegate) m_delegate->textDidChange(this);
-    return true;
 }
 
 bool TextView::insertText(const QString &text) {
-    return userEdit(selectedRange(), text, true, TextUndoRecorder::typingActionName());
+    return m_editor->insertText(text);
 }
 
 bool TextView::replaceCharacters(TextRange range, const QString &text, const QString &actionName) {
-    return userEdit(range, text, false, actionName);
-}
-
-void TextView::deleteRange(TextRange range, bool typing) {
-    if (range.isEmpty()) return;
-    userEdit(range, QString(), typing, typing ? TextUndoRecorder::typingActionName() : tr("Delete"));
+    return m_editor->replaceCharacters(range, text, actionName);
 }
 
 void TextView::deleteBackward() {
-    if (!m_storage) return;
-    const TextRange selection = selectedRange();
-    if (!selection.isEmpty()) return deleteRange(selection, true);
-    const qsizetype from = TextNavigation(*m_storage).previousCharacter(m_caret);
-    deleteRange({from, m_caret - from}, true);
+    m_editor->deleteBackward();
 }
 
 void TextView::deleteForward() {
-    if (!m_storage) return;
-    const TextRange selection = selectedRange();
-    if (!selection.isEmpty()) return deleteRange(selection, true);
-    const qsizetype to = TextNavigation(*m_storage).nextCharacter(m_caret);
-    deleteRange({m_caret, to - m_caret}, true);
+    m_editor->deleteForward();
 }
 
 void TextView::breakUndoCoalescing() {
-    m_undo.breakCoalescing();
+    m_editor->breakUndoCoalescing();
+}
+
+bool TextView::isCoalescingUndo() const {
+    return m_editor->isCoalescingUndo();
 }
 
 void TextView::storageEdited(const TextEdit &edit) {
-    if (edit.changedCharacters() && !m_editing) {
-        // An edit from elsewhere (undo, a programmatic change): keep the selection on its text.
-        m_undo.breakCoalescing();
+    // An edit from elsewhere (undo, a programmatic change) keeps a composition on its text; the
+    // controller keeps the selection there once the layout has caught up.
+    if (edit.changedCharacters() && !m_editor->isEditing() && hasMarkedText() && m_storage) {
         const TextRange replaced{edit.range.location, edit.range.length - edit.changeInLength};
-        const auto map = [&](qsizetype offset) {
-            const qsizetype inside = std::min(offset, edit.range.end());
-            return TextRanges::offsetAfterReplacement(replaced, offset, edit.range.length, inside);
-        };
-        if (hasMarkedText()) {
-            Preedit preedit = m_layout->preedit();
-            preedit.offset = std::min(map(preedit.offset), m_storage->length());
-            m_layout->setPreedit(preedit);
-        }
-        const qsizetype length = m_storage->length();
-        m_anchor = std::min(map(m_anchor), length);
-        m_caret = std::min(map(m_caret), length);
-        setSelection(m_anchor, m_caret, false);
+        Preedit preedit = m_layout->preedit();
+        const qsizetype inside = std::min(preedit.offset, edit.range.end());
+        preedit.offset = std::min(TextRanges::offsetAfterReplacement(replaced, preedit.offset, edit.range.length, inside),
+                                  m_storage->length());
+        m_layout->setPreedit(preedit);
     }
     updateScrollRange();
     viewport()->update();
@@ -449,48 +451,33 @@ void TextView::announceTextChange(const TextEdit &edit) {
 // --- clipboard, undo
 
 void TextView::copy() {
-    const TextRange selection = selectedRange();
-    if (selection.isEmpty()) return;
-    QGuiApplication::clipboard()->setText(selectedText(), QClipboard::Clipboard);
+    m_editor->copy();
 }
 
 void TextView::cut() {
-    const TextRange selection = selectedRange();
-    if (selection.isEmpty() || !m_editable) return;
-    // The clipboard changes only when the text really leaves: the delegate may refuse the edit.
-    const QString text = selectedText();
-    if (userEdit(selection, QString(), false, tr("Cut"))) QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+    m_editor->cut();
 }
 
 void TextView::paste() {
-    if (!m_editable) return;
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    if (!data || !data->hasText()) return;
-    QString text = data->text();
-    // A note is saved as UTF-8, where a lone surrogate cannot go: show what will be saved.
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            text[i] = QChar::ReplacementCharacter;
-    }
-    userEdit(selectedRange(), text, false, tr("Paste"));
+    m_editor->paste();
 }
 
 void TextView::selectAll() {
-    if (!m_selectable || !m_storage) return;
-    setSelection(0, m_storage->length(), true);
+    m_editor->selectAll();
 }
 
 void TextView::undo() {
-    m_undo.breakCoalescing();
-    if (UndoManager *manager = undoManager(); manager && !hasMarkedText()) manager->undo();
+    if (hasMarkedText())
+        m_editor->breakUndoCoalescing();
+    else
+        m_editor->undo();
 }
 
 void TextView::redo() {
-    m_undo.breakCoalescing();
-    if (UndoManager *manager = undoManager(); manager && !hasMarkedText()) manager->redo();
+    if (hasMarkedText())
+        m_editor->breakUndoCoalescing();
+    else
+        m_editor->redo();
 }
 
 // --- find
@@ -498,7 +485,7 @@ void TextView::redo() {
 bool TextView::validateFindPanelAction(FindAction action) const {
     switch (action) {
     case FindAction::ShowFindInterface:
-    case FindAction::HideFindInterface: return m_scrollView != nullptr;
+    case FindAction::HideFindInterface: return m_host != nullptr;
     case FindAction::NextMatch:
     case FindAction::PreviousMatch: return m_storage && m_storage->length() > 0;
     case FindAction::SetFindString: return !selectedRange().isEmpty();
@@ -509,48 +496,32 @@ bool TextView::validateFindPanelAction(FindAction action) const {
 bool TextView::performFindPanelAction(FindAction action) {
     switch (action) {
     case FindAction::ShowFindInterface:
-        if (!m_scrollView) return false;
-        m_scrollView->showFindBar();
+        if (!m_host) return false;
+        m_host->showFindBar();
         return true;
     case FindAction::HideFindInterface:
-        if (!m_scrollView) return false;
-        m_scrollView->hideFindBar();
+        if (!m_host) return false;
+        m_host->hideFindBar();
         setFocus();
         return true;
-    case FindAction::SetFindString: {
-        const QString string = selectedText();
-        if (string.isEmpty()) return false;
-        TextFinder::setFindString(string);
-        if (m_scrollView && m_scrollView->findBar()) m_scrollView->findBar()->findStringChanged();
+    case FindAction::SetFindString:
+        if (!m_editor->useSelectionForFind()) return false;
+        if (m_host) m_host->findStringChanged();
         return true;
-    }
     case FindAction::NextMatch:
     case FindAction::PreviousMatch: {
-        const QString string = TextFinder::findString();
-        if (string.isEmpty()) return performFindPanelAction(FindAction::ShowFindInterface);
+        if (TextFinder::findString().isEmpty()) return performFindPanelAction(FindAction::ShowFindInterface);
         if (!m_storage) return false;
-        const bool forward = action == FindAction::NextMatch;
-        const TextRange selection = selectedRange();
-        const auto match = TextFinder::find(*m_storage, string, forward ? selection.end() : selection.location,
-                                            forward ? TextFinder::Direction::Forward : TextFinder::Direction::Backward);
-        if (m_scrollView && m_scrollView->findBar()) m_scrollView->findBar()->setNotFound(!match);
-        if (!match) {
-            QApplication::beep();
-            return false;
-        }
-        setSelection(match->location, match->end(), true);
-        scrollRangeToVisible(*match);
-        return true;
+        const bool found = m_editor->findNext(action == FindAction::NextMatch).has_value();
+        if (m_host) m_host->setFindResult(found);
+        if (!found) QApplication::beep();
+        return found;
     }
     }
     return false;
 }
 
 // --- ruler
-
-TextScrollView *TextView::enclosingScrollView() const {
-    return m_scrollView;
-}
 
 RulerView *TextView::verticalRuler() const {
     return m_ruler;

@@ -5,7 +5,7 @@
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextEdit.h"
 #include "platform/text/TextKeyBindings.h"
-#include "platform/text/TextUndoRecorder.h"
+#include "platform/text/TextRange.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -13,12 +13,14 @@
 #include <QPointer>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 class RulerView;
+class TextEditingController;
 class TextLayoutManager;
-class TextScrollView;
 class TextStorage;
 class TextViewDelegate;
+class TextViewHost;
 class UndoManager;
 
 // A view of one TextStorage through its own TextLayoutManager. Lines wrap to the viewport's
@@ -26,11 +28,11 @@ class UndoManager;
 // whole text (y = 0 at the top of the text, above the top inset), scrolled through the viewport;
 // container coordinates are view coordinates minus textContainerOrigin().
 //
-// The selection is one range (reported as a list of one). Edits the user makes ask the delegate
-// first, go to the storage as one replacement each, and register undo on undoManager() (the
-// view's own one unless another is set); typing coalesces into one step until
-// breakUndoCoalescing(), a selection change by the user, undo/redo, an edit from elsewhere, or
-// the undo manager's own break (a save).
+// The selection is one range (reported as a list of one). The selection rules, the edits the user
+// makes and their undo steps belong to editingController(), which the view drives from keys,
+// mouse, input methods and menus; the delegate is asked before every user edit.
+// Runs without a font or colour of their own are drawn in textFont() and textColor(): the
+// editor's presentation stays a property of the view, not of the text.
 // Line endings in the text are never rewritten; Return inserts LF.
 class TextView : public QAbstractScrollArea {
     Q_OBJECT
@@ -50,22 +52,32 @@ public:
     void setTextContainerInset(const QSizeF &inset);
     QPointF textContainerOrigin() const { return {m_inset.width(), m_inset.height()}; }
 
+    TextEditingController *editingController() const { return m_editor.get(); }
     void setDelegate(TextViewDelegate *delegate) { m_delegate = delegate; }
     TextViewDelegate *delegate() const { return m_delegate; }
     // Not owned; nullptr goes back to the view's own manager.
     void setUndoManager(UndoManager *manager);
     UndoManager *undoManager() const;
-    bool allowsUndo() const { return m_allowsUndo; }
-    void setAllowsUndo(bool allows) { m_allowsUndo = allows; }
+    bool allowsUndo() const;
+    void setAllowsUndo(bool allows);
 
-    bool isEditable() const { return m_editable; }
+    bool isEditable() const;
     void setEditable(bool editable);
-    bool isSelectable() const { return m_selectable; }
-    void setSelectable(bool selectable) { m_selectable = selectable; }
+    bool isSelectable() const;
+    void setSelectable(bool selectable);
 
     // Attributes given to typed and pasted text; their font also sizes the empty last line.
-    TextAttributes typingAttributes() const { return m_typingAttributes; }
+    TextAttributes typingAttributes() const;
     void setTypingAttributes(const TextAttributes &attributes);
+    // The colour of text without one of its own; invalid means the palette's text colour.
+    QColor textColor() const;
+    void setTextColor(const QColor &color);
+    // The font of text without one of its own (unless the typing attributes name one); unset
+    // means the widget's font.
+    QFont textFont() const;
+    void setTextFont(const QFont &font);
+    // What text with these attributes is drawn with: the view's font and colour filled in.
+    TextAttributes displayedAttributes(const TextAttributes &attributes) const;
     QColor textBackgroundColor() const;
     void setTextBackgroundColor(const QColor &color);
     bool drawsBackground() const { return m_drawsBackground; }
@@ -78,7 +90,7 @@ public:
     void setSelectedRange(TextRange range);
     // Only the first range is used (an empty list selects nothing at offset 0).
     void setSelectedRanges(const QList<TextRange> &ranges);
-    qsizetype caretOffset() const { return m_caret; }
+    qsizetype caretOffset() const;
     QString selectedText() const;
 
     // --- scrolling and geometry
@@ -99,7 +111,7 @@ public:
     // Replaces a range with a string as one undoable edit with the given action name.
     bool replaceCharacters(TextRange range, const QString &text, const QString &actionName);
     void breakUndoCoalescing();
-    bool isCoalescingUndo() const { return m_undo.isCoalescing(undoManager()); }
+    bool isCoalescingUndo() const;
     bool hasMarkedText() const;
 
     // --- find
@@ -107,9 +119,11 @@ public:
     // Does the action; false when it cannot (no text to find, no find bar for the interface).
     bool performFindPanelAction(FindAction action);
     bool validateFindPanelAction(FindAction action) const;
-    TextScrollView *enclosingScrollView() const;
+    // The widget holding the view and its find bar, if any. Not owned.
+    void setHost(TextViewHost *host) { m_host = host; }
+    TextViewHost *host() const { return m_host; }
 
-    // --- the vertical ruler at the viewport's left (placed by TextScrollView)
+    // --- the vertical ruler at the viewport's left (placed by its container)
     void setVerticalRuler(RulerView *ruler);
     RulerView *verticalRuler() const;
     void setRulerVisible(bool visible);
@@ -157,16 +171,15 @@ protected:
     virtual QMenu *createStandardContextMenu();
 
 private:
-    friend class TextScrollView;
     enum class Granularity { Character, Word, Paragraph };
 
     void performBinding(const TextKeyBinding &binding);
     void move(TextMovement movement, bool extend);
     qsizetype destination(TextMovement movement, qsizetype from);
-    void deleteRange(TextRange range, bool typing);
-    bool userEdit(TextRange range, const QString &text, bool typing, const QString &actionName);
-    void setSelection(qsizetype anchor, qsizetype caret, bool byUser);
+    void selectionDidChange();
+    void userEditDone();
     void storageEdited(const TextEdit &edit);
+    void updateDefaultFont();
     void announceTextChange(const TextEdit &edit);
     void layoutInvalidated();
     void relayoutVisible();
@@ -181,26 +194,19 @@ private:
     void setScrollY(qreal y);
 
     std::unique_ptr<TextLayoutManager> m_layout;
+    std::unique_ptr<TextEditingController> m_editor;
     QPointer<TextStorage> m_storage;
     TextViewDelegate *m_delegate = nullptr;
-    QPointer<UndoManager> m_undoManager;
-    std::unique_ptr<UndoManager> m_ownUndoManager;
-    TextUndoRecorder m_undo;
-    TextAttributes m_typingAttributes;
     QSizeF m_inset{0, 0};
     QColor m_backgroundColor;
-    QPointer<TextScrollView> m_scrollView;
+    QColor m_textColor;
+    std::optional<QFont> m_textFont;
+    TextViewHost *m_host = nullptr;
     QPointer<RulerView> m_ruler;
     bool m_rulerVisible = false;
 
-    qsizetype m_anchor = 0;
-    qsizetype m_caret = 0;
     qreal m_goalX = -1;
-    bool m_editable = true;
-    bool m_selectable = true;
-    bool m_allowsUndo = true;
     bool m_drawsBackground = true;
-    bool m_editing = false;
     bool m_adjustingScroll = false;
     bool m_relayingOut = false;
 

@@ -2,11 +2,12 @@
 #include "platform/text/TextView.h"
 
 #include "platform/core/UndoManager.h"
+#include "platform/text/TextEditingController.h"
 #include "platform/text/TextLayoutManager.h"
 #include "platform/text/TextNavigation.h"
-#include "platform/text/TextScrollView.h"
 #include "platform/text/TextStorage.h"
 #include "platform/text/TextViewDelegate.h"
+#include "platform/text/TextViewHost.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,19 +27,6 @@ bool isTypedText(const QKeyEvent *event) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c.isSurrogate(); });
 }
 
-bool isBackward(TextMovement movement) {
-    switch (movement) {
-    case TextMovement::Left:
-    case TextMovement::Up:
-    case TextMovement::WordLeft:
-    case TextMovement::BeginningOfLine:
-    case TextMovement::BeginningOfParagraph:
-    case TextMovement::BeginningOfDocument:
-    case TextMovement::PageUp: return true;
-    default: return false;
-    }
-}
-
 } // namespace
 
 bool TextView::event(QEvent *event) {
@@ -49,7 +37,7 @@ bool TextView::event(QEvent *event) {
         const TextKeyBinding binding = TextKeyBindings::bindingForKey(key);
         switch (binding.command) {
         case TextCommand::None:
-            if (m_editable && isTypedText(key)) event->accept();
+            if (isEditable() && isTypedText(key)) event->accept();
             break;
         case TextCommand::ShowFindInterface:
         case TextCommand::FindNext:
@@ -62,7 +50,7 @@ bool TextView::event(QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) &&
-            m_editable) {
+            isEditable()) {
             keyPressEvent(key);
             return true;
         }
@@ -77,13 +65,12 @@ void TextView::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
-    if (m_editable && isTypedText(event)) {
+    if (isEditable() && isTypedText(event)) {
         insertText(event->text());
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_scrollView &&
-        m_scrollView->isFindBarVisible()) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_host && m_host->isFindBarVisible()) {
         performFindPanelAction(FindAction::HideFindInterface);
         event->accept();
         return;
@@ -93,20 +80,13 @@ void TextView::keyPressEvent(QKeyEvent *event) {
 
 void TextView::performBinding(const TextKeyBinding &binding) {
     if (!m_storage) return;
-    const TextNavigation navigation(*m_storage);
     switch (binding.command) {
     case TextCommand::None: break;
     case TextCommand::Move: move(binding.movement, binding.extend); break;
     case TextCommand::DeleteBackward: deleteBackward(); break;
     case TextCommand::DeleteForward: deleteForward(); break;
-    case TextCommand::DeleteWordBackward:
-        if (!selectedRange().isEmpty()) return deleteBackward();
-        deleteRange({navigation.previousWordStart(m_caret), m_caret - navigation.previousWordStart(m_caret)}, false);
-        break;
-    case TextCommand::DeleteWordForward:
-        if (!selectedRange().isEmpty()) return deleteForward();
-        deleteRange({m_caret, navigation.nextWordEnd(m_caret) - m_caret}, false);
-        break;
+    case TextCommand::DeleteWordBackward: m_editor->deleteWordBackward(); break;
+    case TextCommand::DeleteWordForward: m_editor->deleteWordForward(); break;
     case TextCommand::InsertNewline: insertText(QStringLiteral("\n")); break;
     case TextCommand::InsertTab: insertText(QStringLiteral("\t")); break;
     case TextCommand::Undo: undo(); break;
@@ -122,47 +102,27 @@ void TextView::performBinding(const TextKeyBinding &binding) {
     }
 }
 
+// Moves by characters, words and paragraphs are the controller's; rows and pages need the layout.
 void TextView::move(TextMovement movement, bool extend) {
-    const TextRange selection = selectedRange();
     const bool vertical = movement == TextMovement::Up || movement == TextMovement::Down ||
                           movement == TextMovement::PageUp || movement == TextMovement::PageDown;
     if (!vertical) m_goalX = -1;
-    if (!extend && !selection.isEmpty() && (movement == TextMovement::Left || movement == TextMovement::Right)) {
-        // An arrow first collapses the selection to the side it points to.
-        const qsizetype to = movement == TextMovement::Left ? selection.location : selection.end();
-        setSelection(to, to, true);
-        ensureCaretVisible();
-        return;
-    }
-    const qsizetype from = extend || selection.isEmpty() ? m_caret
-                           : isBackward(movement)        ? selection.location
-                                                         : selection.end();
-    const qsizetype to = destination(movement, from);
-    setSelection(extend ? m_anchor : to, to, true);
+    if (!m_editor->move(movement, extend))
+        m_editor->moveCaretTo(destination(movement, m_editor->moveOrigin(movement, extend)), extend);
     ensureCaretVisible();
 }
 
 qsizetype TextView::destination(TextMovement movement, qsizetype from) {
-    const TextNavigation navigation(*m_storage);
     const qsizetype length = m_storage->length();
     const auto goalX = [&] {
         if (m_goalX < 0) m_goalX = m_layout->caretRect(from).x();
         return m_goalX;
     };
     switch (movement) {
-    case TextMovement::None: return from;
-    case TextMovement::Left: return navigation.previousCharacter(from);
-    case TextMovement::Right: return navigation.nextCharacter(from);
-    case TextMovement::WordLeft: return navigation.previousWordStart(from);
-    case TextMovement::WordRight: return navigation.nextWordEnd(from);
     case TextMovement::Up: return m_layout->offsetForRowMove(from, -1, goalX());
     case TextMovement::Down: return m_layout->offsetForRowMove(from, 1, goalX());
     case TextMovement::BeginningOfLine: return m_layout->rowStart(from);
     case TextMovement::EndOfLine: return m_layout->rowEnd(from);
-    case TextMovement::BeginningOfParagraph: return m_storage->lineStart(m_storage->lineForOffset(from));
-    case TextMovement::EndOfParagraph: return m_storage->lineRange(m_storage->lineForOffset(from), false).end();
-    case TextMovement::BeginningOfDocument: return 0;
-    case TextMovement::EndOfDocument: return length;
     case TextMovement::PageUp:
     case TextMovement::PageDown: {
         const qreal page = std::max(viewport()->height() - m_layout->defaultLineHeight(), m_layout->defaultLineHeight());
@@ -175,6 +135,7 @@ qsizetype TextView::destination(TextMovement movement, qsizetype from) {
         if (y >= m_layout->usedHeight()) return length;
         return m_layout->characterIndexForPoint(QPointF(x, y));
     }
+    default: break; // the controller's own moves
     }
     return from;
 }
@@ -189,17 +150,17 @@ void TextView::selectAt(qsizetype offset, Granularity granularity, bool extend) 
     if (!extend) {
         m_clickRange = unit;
         m_granularity = granularity;
-        setSelection(unit.location, unit.end(), true);
+        m_editor->setSelection(unit.location, unit.end(), true);
         return;
     }
     if (unit.location < m_clickRange.location)
-        setSelection(m_clickRange.end(), unit.location, true);
+        m_editor->setSelection(m_clickRange.end(), unit.location, true);
     else
-        setSelection(m_clickRange.location, std::max(unit.end(), m_clickRange.end()), true);
+        m_editor->setSelection(m_clickRange.location, std::max(unit.end(), m_clickRange.end()), true);
 }
 
 void TextView::mousePressEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton || !m_storage || !m_selectable) {
+    if (event->button() != Qt::LeftButton || !m_storage || !isSelectable()) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
@@ -218,7 +179,7 @@ void TextView::mousePressEvent(QMouseEvent *event) {
     if (triple) {
         selectAt(offset, Granularity::Paragraph, false);
     } else if (event->modifiers() & Qt::ShiftModifier) {
-        m_clickRange = {m_anchor, 0};
+        m_clickRange = {m_editor->anchorOffset(), 0};
         selectAt(offset, m_granularity, true);
     } else {
         selectAt(offset, Granularity::Character, false);
@@ -228,7 +189,7 @@ void TextView::mousePressEvent(QMouseEvent *event) {
 }
 
 void TextView::mouseDoubleClickEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton || !m_storage || !m_selectable) {
+    if (event->button() != Qt::LeftButton || !m_storage || !isSelectable()) {
         QAbstractScrollArea::mouseDoubleClickEvent(event);
         return;
     }
@@ -288,14 +249,14 @@ QMenu *TextView::createStandardContextMenu() {
     const bool hasSelection = !selectedRange().isEmpty();
     UndoManager *manager = undoManager();
     QAction *undoAction = menu->addAction(manager ? manager->undoMenuItemTitle() : tr("Undo"), this, &TextView::undo);
-    undoAction->setEnabled(m_editable && manager && manager->canUndo());
+    undoAction->setEnabled(isEditable() && manager && manager->canUndo());
     QAction *redoAction = menu->addAction(manager ? manager->redoMenuItemTitle() : tr("Redo"), this, &TextView::redo);
-    redoAction->setEnabled(m_editable && manager && manager->canRedo());
+    redoAction->setEnabled(isEditable() && manager && manager->canRedo());
     menu->addSeparator();
-    menu->addAction(tr("Cut"), this, &TextView::cut)->setEnabled(m_editable && hasSelection);
+    menu->addAction(tr("Cut"), this, &TextView::cut)->setEnabled(isEditable() && hasSelection);
     menu->addAction(tr("Copy"), this, &TextView::copy)->setEnabled(hasSelection);
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    menu->addAction(tr("Paste"), this, &TextView::paste)->setEnabled(m_editable && data && data->hasText());
+    menu->addAction(tr("Paste"), this, &TextView::paste)->setEnabled(isEditable() && data && data->hasText());
     menu->addSeparator();
     menu->addAction(tr("Select All"), this, &TextView::selectAll)->setEnabled(m_storage && m_storage->length() > 0);
     return menu;
@@ -304,7 +265,7 @@ QMenu *TextView::createStandardContextMenu() {
 void TextView::contextMenuEvent(QContextMenuEvent *event) {
     const qsizetype index = event->reason() == QContextMenuEvent::Mouse
                                 ? m_layout->characterIndexForPoint(containerPointFromViewport(event->pos()))
-                                : m_caret;
+                                : caretOffset();
     QMenu *menu = createStandardContextMenu();
     QMenu *shown = m_delegate ? m_delegate->textViewMenuForEvent(this, menu, event, index) : menu;
     if (shown && !shown->isEmpty()) shown->exec(event->globalPos());
@@ -325,21 +286,21 @@ void TextView::clearPreedit() {
 }
 
 void TextView::inputMethodEvent(QInputMethodEvent *event) {
-    if (!m_editable || !m_storage) {
+    if (!isEditable() || !m_storage) {
         event->ignore();
         return;
     }
     const qsizetype length = m_storage->length();
     TextRange target = selectedRange();
     if (event->replacementLength() > 0 || event->replacementStart() != 0) {
-        const qsizetype start = std::clamp<qsizetype>(m_caret + event->replacementStart(), 0, length);
+        const qsizetype start = std::clamp<qsizetype>(caretOffset() + event->replacementStart(), 0, length);
         target = TextRange{start, event->replacementLength()}.clampedTo(length);
     }
     // The composition is dropped first, so the commit is laid out without it.
     m_layout->setPreedit({});
     // A composition that ends without a commit (cancelled) changes nothing.
     if (!event->commitString().isEmpty() || event->replacementLength() > 0)
-        userEdit(target, event->commitString(), true, TextUndoRecorder::typingActionName());
+        m_editor->replaceAsTyping(target, event->commitString());
 
     Preedit preedit;
     const QString text = event->preeditString();
@@ -369,28 +330,31 @@ void TextView::inputMethodEvent(QInputMethodEvent *event) {
 }
 
 QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const qsizetype caret = caretOffset();
+    const qsizetype anchor = m_editor->anchorOffset();
+    const bool editable = isEditable();
     // Input methods see the caret's line, at most a kilo-character on each side.
-    const qsizetype lineStart = m_storage ? m_storage->lineStart(m_storage->lineForOffset(m_caret)) : 0;
-    const qsizetype lineEnd = m_storage ? m_storage->lineRange(m_storage->lineForOffset(m_caret), false).end() : 0;
-    const qsizetype from = std::max(lineStart, m_caret - 1024);
-    const qsizetype to = std::min(lineEnd, m_caret + 1024);
+    const qsizetype lineStart = m_storage ? m_storage->lineStart(m_storage->lineForOffset(caret)) : 0;
+    const qsizetype lineEnd = m_storage ? m_storage->lineRange(m_storage->lineForOffset(caret), false).end() : 0;
+    const qsizetype from = std::max(lineStart, caret - 1024);
+    const qsizetype to = std::min(lineEnd, caret + 1024);
     const auto viewportRect = [&](qsizetype offset) {
         const QRectF rect = caretRectInView(offset).translated(0, -scrollY());
         return rect.translated(viewport()->pos()).toAlignedRect();
     };
     switch (query) {
-    case Qt::ImEnabled: return m_editable;
-    case Qt::ImReadOnly: return !m_editable;
+    case Qt::ImEnabled: return editable;
+    case Qt::ImReadOnly: return !editable;
     case Qt::ImHints: return int(Qt::ImhMultiLine);
-    case Qt::ImFont: return m_typingAttributes.font.value_or(font());
-    case Qt::ImCursorRectangle: return viewportRect(hasMarkedText() ? m_layout->preedit().offset : m_caret);
-    case Qt::ImAnchorRectangle: return viewportRect(m_anchor);
-    case Qt::ImCursorPosition: return qlonglong(m_caret - from);
-    case Qt::ImAnchorPosition: return qlonglong(std::clamp(m_anchor, from, to) - from);
-    case Qt::ImAbsolutePosition: return qlonglong(m_caret);
+    case Qt::ImFont: return typingAttributes().font.value_or(textFont());
+    case Qt::ImCursorRectangle: return viewportRect(hasMarkedText() ? m_layout->preedit().offset : caret);
+    case Qt::ImAnchorRectangle: return viewportRect(anchor);
+    case Qt::ImCursorPosition: return qlonglong(caret - from);
+    case Qt::ImAnchorPosition: return qlonglong(std::clamp(anchor, from, to) - from);
+    case Qt::ImAbsolutePosition: return qlonglong(caret);
     case Qt::ImSurroundingText: return m_storage ? m_storage->substring({from, to - from}) : QString();
-    case Qt::ImTextBeforeCursor: return m_storage ? m_storage->substring({from, m_caret - from}) : QString();
-    case Qt::ImTextAfterCursor: return m_storage ? m_storage->substring({m_caret, to - m_caret}) : QString();
+    case Qt::ImTextBeforeCursor: return m_storage ? m_storage->substring({from, caret - from}) : QString();
+    case Qt::ImTextAfterCursor: return m_storage ? m_storage->substring({caret, to - caret}) : QString();
     case Qt::ImCurrentSelection: {
         const TextRange selection = selectedRange();
         return m_storage ? m_storage->substring({selection.location, std::min<qsizetype>(selection.length, 4096)})
@@ -421,6 +385,6 @@ void TextView::focusOutEvent(QFocusEvent *event) {
 
 void TextView::changeEvent(QEvent *event) {
     QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange && !m_typingAttributes.font) m_layout->setDefaultFont(font());
+    if (event->type() == QEvent::FontChange) updateDefaultFont();
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) viewport()->update();
 }

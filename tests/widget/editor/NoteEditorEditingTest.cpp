@@ -5,7 +5,7 @@
 #include "editor/CopyConfirmationView.h"
 #include "platform/core/UndoManager.h"
 #include "platform/text/TextLayoutManager.h"
-#include "platform/text/TextScrollView.h"
+#include "platform/text/TextViewContainer.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -51,7 +51,7 @@ TEST_F(NoteEditorEditingTest, AutoPasteKeepsTheUsersSelectionAndDrawsAtOnce) {
     EXPECT_EQ(storage().string(), QStringLiteral("first line\nsecond\ncaptured"));
     EXPECT_EQ(textView().selectedRange(), (TextRange{2, 3}));
     EXPECT_GT(counter.paints, 0) << "drawn before returning to the event loop";
-    const TextAttributes inserted = storage().attributesAt(storage().length() - 1);
+    const TextAttributes inserted = textView().displayedAttributes(storage().attributesAt(storage().length() - 1));
     EXPECT_EQ(inserted.font, fontPreferences.font());
     EXPECT_EQ(inserted.foregroundColor, SemanticColors::forAppearance(Appearance::light).text);
     EXPECT_EQ(document.undoManager()->undoActionName(), QStringLiteral("Auto Paste"));
@@ -190,7 +190,7 @@ TEST_F(NoteEditorEditingTest, CopyConfirmationShowsTheOutcome) {
     EXPECT_TRUE(near(inkOf(*toast.iconLabel()), colors.systemGreen));
     EXPECT_TRUE(toast.isVisible());
     EXPECT_EQ(toast.y(), 14);
-    const QRect scroll = controller.scrollView()->geometry();
+    const QRect scroll = controller.textViewContainer()->geometry();
     EXPECT_LE(std::abs(toast.geometry().center().x() - scroll.center().x()), 1);
     // Clicks go through it to the text.
     EXPECT_EQ(view->childAt(toast.geometry().center()), textView().viewport());

@@ -9,7 +9,7 @@
 #include "platform/core/UndoManager.h"
 #include "editor/StatisticsCounter.h"
 #include "editor/StatisticsStatusText.h"
-#include "platform/text/TextScrollView.h"
+#include "platform/text/TextViewContainer.h"
 #include "support/TextViewChecks.h"
 
 #include <QApplication>
@@ -61,13 +61,13 @@ TEST_F(NoteEditorViewControllerTest, BuildsTheEditorOverTheDocument) {
     EXPECT_EQ(controller.view(), view) << "built once";
     EXPECT_EQ(textView().textStorage(), &storage());
     EXPECT_EQ(textView().undoManager(), document.undoManager());
-    EXPECT_EQ(textView().enclosingScrollView(), controller.scrollView());
+    EXPECT_EQ(textView().host(), controller.textViewContainer());
     EXPECT_EQ(textView().textContainerInset(), QSizeF(5, 5));
     EXPECT_EQ(textView().textContainer().lineFragmentPadding, 0);
     ASSERT_NE(controller.statisticsStatusView(), nullptr);
     EXPECT_EQ(controller.statisticsStatusView()->height(), 24);
     EXPECT_EQ(controller.statisticsStatusView()->geometry().bottom(), view->rect().bottom());
-    EXPECT_EQ(controller.scrollView()->geometry().bottom() + 1, controller.statisticsStatusView()->y());
+    EXPECT_EQ(controller.textViewContainer()->geometry().bottom() + 1, controller.statisticsStatusView()->y());
     EXPECT_EQ(controller.lineNumberRuler(), nullptr);
     EXPECT_EQ(statusText(), QStringLiteral("13 characters · 3 words · 2 lines"));
     EXPECT_EQ(storage().lineStatisticsEditor(), &controller.statistics());
@@ -81,8 +81,8 @@ TEST_F(NoteEditorViewControllerTest, FollowsTheViewOptions) {
     settle();
     NoteLineNumberRuler *ruler = controller.lineNumberRuler();
     ASSERT_NE(ruler, nullptr);
-    EXPECT_EQ(controller.scrollView()->verticalRulerView(), ruler);
-    EXPECT_TRUE(controller.scrollView()->rulersVisible());
+    EXPECT_EQ(controller.textViewContainer()->verticalRulerView(), ruler);
+    EXPECT_TRUE(controller.textViewContainer()->rulersVisible());
     EXPECT_EQ(textView().viewport()->x(), int(ruler->ruleThickness()));
 
     // No metric at all: the bar, its observers and the counts go.
@@ -92,7 +92,7 @@ TEST_F(NoteEditorViewControllerTest, FollowsTheViewOptions) {
     EXPECT_FALSE(controller.statistics().isActive());
     EXPECT_EQ(storage().lineStatisticsEditor(), nullptr);
     EXPECT_TRUE(controller.statistics().lastDisplayedCounts().isNone());
-    EXPECT_EQ(controller.scrollView()->geometry().bottom(), view->rect().bottom());
+    EXPECT_EQ(controller.textViewContainer()->geometry().bottom(), view->rect().bottom());
 
     // One metric again: built anew, and counted.
     statisticsPreferences.setMetrics(StatisticsMetric::lines);
@@ -177,7 +177,7 @@ TEST_F(NoteEditorViewControllerTest, AppearanceRecoloursTheTextWithoutMovingCare
     ASSERT_GT(origin.y(), 0);
     const SemanticColors light = SemanticColors::forAppearance(Appearance::light);
     const SemanticColors dark = SemanticColors::forAppearance(Appearance::dark);
-    EXPECT_EQ(textView().typingAttributes().foregroundColor, light.text);
+    EXPECT_EQ(textView().displayedAttributes(textView().typingAttributes()).foregroundColor, light.text);
 
     const struct {
         AppearanceMode mode;
@@ -197,9 +197,9 @@ TEST_F(NoteEditorViewControllerTest, AppearanceRecoloursTheTextWithoutMovingCare
         EXPECT_EQ(controller.lastColorAppearance(), step.expected);
         EXPECT_EQ(AppearancePalette::appearanceOf(view->palette()), step.expected);
         EXPECT_EQ(AppearancePalette::appearanceOf(controller.statisticsStatusView()->palette()), step.expected);
-        EXPECT_EQ(storage().attributesAt(0).foregroundColor, colors.text);
-        EXPECT_EQ(storage().attributesAt(storage().length() - 1).foregroundColor, colors.text);
-        EXPECT_EQ(textView().typingAttributes().foregroundColor, colors.text);
+        EXPECT_EQ(textView().displayedAttributes(storage().attributesAt(0)).foregroundColor, colors.text);
+        EXPECT_EQ(textView().displayedAttributes(storage().attributesAt(storage().length() - 1)).foregroundColor, colors.text);
+        EXPECT_EQ(textView().displayedAttributes(textView().typingAttributes()).foregroundColor, colors.text);
         EXPECT_EQ(textView().textBackgroundColor(), colors.textBackground);
         EXPECT_EQ(textView().selectedRange(), (TextRange{120, 7}));
         EXPECT_EQ(textView().scrollOrigin(), origin);
@@ -208,7 +208,7 @@ TEST_F(NoteEditorViewControllerTest, AppearanceRecoloursTheTextWithoutMovingCare
     ThemeWatcher::shared().applyColorScheme(1);
     settle();
     EXPECT_EQ(controller.lastColorAppearance(), Appearance::dark);
-    EXPECT_EQ(storage().attributesAt(5).foregroundColor, dark.text);
+    EXPECT_EQ(textView().displayedAttributes(storage().attributesAt(5)).foregroundColor, dark.text);
     EXPECT_EQ(textView().selectedRange(), (TextRange{120, 7}));
     EXPECT_EQ(textView().scrollOrigin(), origin);
     ThemeWatcher::shared().applyColorScheme(0);
@@ -219,12 +219,44 @@ TEST_F(NoteEditorViewControllerTest, EditorFontAppliesToTextAndTyping) {
     textView().setSelectedRange({2, 5});
     fontPreferences.setPointSize(20);
     settle();
-    ASSERT_TRUE(storage().attributesAt(0).font.has_value());
-    EXPECT_EQ(storage().attributesAt(0).font->pointSizeF(), 20);
-    EXPECT_EQ(storage().attributesAt(storage().length() - 1).font->pointSizeF(), 20);
-    EXPECT_EQ(textView().typingAttributes().font->pointSizeF(), 20);
+    ASSERT_TRUE(textView().displayedAttributes(storage().attributesAt(0)).font.has_value());
+    EXPECT_EQ(textView().displayedAttributes(storage().attributesAt(0)).font->pointSizeF(), 20);
+    EXPECT_EQ(textView().displayedAttributes(storage().attributesAt(storage().length() - 1)).font->pointSizeF(), 20);
+    EXPECT_EQ(textView().displayedAttributes(textView().typingAttributes()).font->pointSizeF(), 20);
     EXPECT_EQ(textView().selectedRange(), (TextRange{2, 5}));
     EXPECT_FALSE(document.undoManager()->canUndo()) << "no undo step for a font";
+}
+
+TEST_F(NoteEditorViewControllerTest, AppearanceAndFontChangeTheViewAndLeaveTheNoteAlone) {
+    load(numberedLines(200));
+    textView().setSelectedRange({storage().length(), 0});
+    textView().insertText(QStringLiteral("typed"));
+    settle();
+    const AttributedString before = storage().attributedSubstring({0, storage().length()});
+    UndoManager &undo = *document.undoManager();
+    const int steps = undo.undoCount();
+    const QString action = undo.undoActionName();
+    const bool edited = document.isDocumentEdited();
+    int reports = 0;
+    QObject::connect(&storage(), &TextStorage::didProcessEditing, &storage(), [&reports] { ++reports; });
+
+    appearancePreferences.setMode(AppearanceMode::dark);
+    settle();
+    fontPreferences.setPointSize(21);
+    settle();
+    appearancePreferences.setMode(AppearanceMode::light);
+    settle();
+    appearancePreferences.setMode(AppearanceMode::dark);
+    settle();
+
+    EXPECT_EQ(reports, 0) << "no edit of any kind reached the storage";
+    EXPECT_EQ(storage().attributedSubstring({0, storage().length()}), before);
+    EXPECT_EQ(undo.undoCount(), steps);
+    EXPECT_EQ(undo.undoActionName(), action);
+    EXPECT_EQ(document.isDocumentEdited(), edited);
+    EXPECT_EQ(textView().textColor(), SemanticColors::forAppearance(Appearance::dark).text);
+    EXPECT_EQ(textView().textFont().pointSizeF(), 21);
+    EXPECT_TRUE(textView().typingAttributes().isEmpty()) << "typed text carries no presentation";
 }
 
 TEST_F(NoteEditorViewControllerTest, ChromeTextsAreSizedInLogicalPixelsAndTheNoteInPoints) {
@@ -238,7 +270,7 @@ TEST_F(NoteEditorViewControllerTest, ChromeTextsAreSizedInLogicalPixelsAndTheNot
     EXPECT_EQ(confirmation.font().weight(), QFont::Medium);
     fontPreferences.setPointSize(12);
     settle();
-    EXPECT_EQ(textView().typingAttributes().font->pointSizeF(), 12);
+    EXPECT_EQ(textView().displayedAttributes(textView().typingAttributes()).font->pointSizeF(), 12);
 }
 
 TEST_F(NoteEditorViewControllerTest, ContextMenuGetsTheQuickActionsOnceAfterASeparator) {

@@ -3,7 +3,7 @@
 
 #include "document/NoteTextStorage.h"
 #include "platform/text/TextLayoutManager.h"
-#include "platform/text/TextScrollView.h"
+#include "platform/text/TextViewContainer.h"
 #include "platform/text/TextView.h"
 
 #include "support/TestSupport.h"
@@ -15,7 +15,7 @@ namespace {
 
 struct RulerFixture {
     NoteTextStorage storage;
-    TextScrollView scroll;
+    TextViewContainer scroll;
     TextView &view = *scroll.textView();
     NoteLineNumberRuler *ruler = nullptr;
 

@@ -2,7 +2,7 @@
 #include "platform/text/FindBar.h"
 #include "platform/text/RulerView.h"
 #include "platform/text/TextFinder.h"
-#include "platform/text/TextScrollView.h"
+#include "platform/text/TextViewContainer.h"
 #include "platform/text/TextStorage.h"
 #include "platform/text/TextView.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 struct ScrollFixture {
     TextStorage storage;
-    TextScrollView scroll;
+    TextViewContainer scroll;
     TextView &view = *scroll.textView();
 
     explicit ScrollFixture(const QString &text) {

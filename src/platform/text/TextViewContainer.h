@@ -1,6 +1,8 @@
 // A text view with its find bar above it and a slot for a vertical ruler at its left.
 #pragma once
 
+#include "platform/text/TextViewHost.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -9,13 +11,13 @@ class QVBoxLayout;
 class RulerView;
 class TextView;
 
-class TextScrollView : public QWidget {
+class TextViewContainer : public QWidget, public TextViewHost {
     Q_OBJECT
 
 public:
     // Takes the given view (a subclass, say) or makes a plain TextView.
-    explicit TextScrollView(TextView *textView = nullptr, QWidget *parent = nullptr);
-    ~TextScrollView() override;
+    explicit TextViewContainer(TextView *textView = nullptr, QWidget *parent = nullptr);
+    ~TextViewContainer() override;
 
     TextView *textView() const { return m_textView; }
 
@@ -26,12 +28,16 @@ public:
     bool rulersVisible() const;
 
     FindBar *findBar() const { return m_findBar; }
-    void showFindBar();
-    void hideFindBar();
-    bool isFindBarVisible() const;
+
+    // TextViewHost
+    void showFindBar() override;
+    void hideFindBar() override;
+    bool isFindBarVisible() const override;
+    void findStringChanged() override;
+    void setFindResult(bool found) override;
 
 private:
     QVBoxLayout *m_layout = nullptr;
-    TextView *m_textView = nullptr;
+    QPointer<TextView> m_textView;
     FindBar *m_findBar = nullptr;
 };
