@@ -42,9 +42,9 @@ protected:
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
+    QList<bool> reports; // outlives the window, whose closing still reports
     QWidget window;
     TitlebarActionButton *button;
-    QList<bool> reports;
 };
 
 TEST_F(ButtonTest, HoverAndPressFollowThePointer) {
