@@ -4,7 +4,9 @@
 
 #include "platform/core/Appearance.h"
 
+#include <QColor>
 #include <QObject>
+#include <QPalette>
 #include <optional>
 
 class ThemeWatcher final : public QObject {
@@ -20,10 +22,14 @@ public:
     bool increaseContrast() const { return m_increaseContrast; }
     // For tests and for the portal's answer: 1 asks for higher contrast.
     void applyContrast(uint contrast);
+    // The desktop's accent colour, else the palette's highlight colour.
+    QColor accentColor(const QPalette &palette) const { return m_accentColor.value_or(palette.color(QPalette::Highlight)); }
+    void applyAccentColor(std::optional<QColor> colour);
 
 Q_SIGNALS:
     void systemAppearanceChanged(Appearance appearance);
     void increaseContrastChanged(bool increase);
+    void accentColorChanged();
 
 private:
     ThemeWatcher();
@@ -33,4 +39,5 @@ private:
     Appearance m_paletteAppearance;
     Appearance m_appearance;
     bool m_increaseContrast = false;
+    std::optional<QColor> m_accentColor;
 };
