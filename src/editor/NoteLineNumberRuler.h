@@ -1,8 +1,8 @@
 // Line numbers in a narrow column left of the note's text: logical lines, only what is visible.
 #pragma once
 
-#include "platform/text/RulerView.h"
-#include "platform/text/TextScrollView.h" // RulerView::scrollView() needs the complete type
+#include "platform/text/view/RulerView.h"
+#include "platform/text/view/TextScrollView.h" // RulerView::scrollView() needs the complete type
 
 #include <QMetaObject>
 #include <QPointer>

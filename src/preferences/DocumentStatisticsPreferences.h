@@ -2,7 +2,7 @@
 #pragma once
 
 #include "preferences/EditorViewOption.h"
-#include "preferences/StatisticsMetrics.h"
+#include "statistics/StatisticsMetrics.h"
 
 #include <QObject>
 
