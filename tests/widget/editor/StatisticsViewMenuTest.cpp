@@ -1,7 +1,8 @@
-// The View menu of DocumentStatisticsPreferences: items, toggling, validation and refresh.
+// The View menu over DocumentStatisticsPreferences: items, toggling, validation and refresh.
 #include "unit/preferences/NotificationSpy.h"
 #include "unit/preferences/PrintQt.h"
 #include "platform/core/UserDefaults.h"
+#include "editor/StatisticsViewMenu.h"
 #include "preferences/DocumentStatisticsPreferences.h"
 
 #include <QAction>
@@ -13,7 +14,7 @@ namespace {
 
 const QString metricsKey = QStringLiteral("documentStatisticsMetrics");
 
-class ViewMenuTest : public testing::Test {
+class StatisticsViewMenuTest : public testing::Test {
 protected:
     QAction *item(int tag) const {
         for (QAction *action : m_menu->actions())
@@ -23,10 +24,10 @@ protected:
 
     UserDefaults m_defaults;
     DocumentStatisticsPreferences m_preferences{m_defaults};
-    std::unique_ptr<QMenu> m_menu{m_preferences.makeViewMenu()};
+    std::unique_ptr<QMenu> m_menu{StatisticsViewMenu::make(m_preferences)};
 };
 
-TEST_F(ViewMenuTest, itemsInOrderWithTagsAndNoShortcuts) {
+TEST_F(StatisticsViewMenuTest, itemsInOrderWithTagsAndNoShortcuts) {
     EXPECT_EQ(m_menu->title(), QStringLiteral("View"));
     const QList<QAction *> actions = m_menu->actions();
     ASSERT_EQ(actions.size(), 5);
@@ -45,7 +46,7 @@ TEST_F(ViewMenuTest, itemsInOrderWithTagsAndNoShortcuts) {
     }
 }
 
-TEST_F(ViewMenuTest, togglingWritesTheBitsAndRefreshesTheItem) {
+TEST_F(StatisticsViewMenuTest, togglingWritesTheBitsAndRefreshesTheItem) {
     NotificationSpy spy(DocumentStatisticsPreferences::didChangeNotification(), &m_preferences);
     item(0)->trigger();
     EXPECT_EQ(m_defaults.integerValue(metricsKey), 1);
@@ -63,7 +64,7 @@ TEST_F(ViewMenuTest, togglingWritesTheBitsAndRefreshesTheItem) {
     EXPECT_EQ(spy.take(), 1);
 }
 
-TEST_F(ViewMenuTest, togglingDropsUnknownBits) {
+TEST_F(StatisticsViewMenuTest, togglingDropsUnknownBits) {
     m_defaults.setInteger(metricsKey, 8 | 2);
     item(1)->trigger();
     EXPECT_EQ(m_defaults.integerValue(metricsKey), 0);
@@ -71,7 +72,7 @@ TEST_F(ViewMenuTest, togglingDropsUnknownBits) {
     EXPECT_EQ(m_defaults.integerValue(metricsKey), 2);
 }
 
-TEST_F(ViewMenuTest, validationAndForeignTags) {
+TEST_F(StatisticsViewMenuTest, validationAndForeignTags) {
     m_defaults.setInteger(metricsKey, 2);
     QAction foreign(QStringLiteral("Other"));
     foreign.setData(7);
@@ -86,7 +87,7 @@ TEST_F(ViewMenuTest, validationAndForeignTags) {
     EXPECT_TRUE(item(1)->isChecked());
 }
 
-TEST_F(ViewMenuTest, showingTheMenuPicksUpChangesMadeElsewhere) {
+TEST_F(StatisticsViewMenuTest, showingTheMenuPicksUpChangesMadeElsewhere) {
     m_preferences.setMetrics(StatisticsMetric::words | StatisticsMetric::lines);
     m_preferences.setShowsLineNumbers(true);
     EXPECT_FALSE(item(0)->isChecked());
