@@ -1,5 +1,5 @@
 // quillet-stats: counts characters, words and lines of a UTF-8 file exactly as the editor does.
-#include "editor/StatisticsCounter.h"
+#include "statistics/StatisticsCounter.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // Counting throughput in memory (UTF-16, no file reading or decoding): each metric alone and all
 // three, against the plain ICU computation the tests compare with.
-#include "editor/StatisticsCounter.h"
-#include "unit/editor/CountingTexts.h"
-#include "unit/editor/PlainIcuStatistics.h"
+#include "statistics/StatisticsCounter.h"
+#include "unit/statistics/CountingTexts.h"
+#include "unit/statistics/PlainIcuStatistics.h"
 
 #include <benchmark/benchmark.h>
 

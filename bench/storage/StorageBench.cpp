@@ -1,6 +1,6 @@
 // Text storage costs on a 100 MB ASCII note (2 M lines): load, keystrokes, line lookups, snapshots.
-#include "platform/text/LineBreaks.h"
-#include "platform/text/TextStorage.h"
+#include "platform/text/core/LineBreaks.h"
+#include "platform/text/core/TextStorage.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>

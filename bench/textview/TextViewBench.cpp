@@ -2,8 +2,8 @@
 //
 //   textview_bench            runs every case and prints one table
 //   textview_bench CASE IMPL  runs one case (1mb, 10mb, 100mb, line1mb) with IMPL (ours, plain)
-#include "platform/text/TextStorage.h"
-#include "platform/text/TextView.h"
+#include "platform/text/core/TextStorage.h"
+#include "platform/text/view/TextView.h"
 #include "support/ProseText.h"
 
 #include <QApplication>

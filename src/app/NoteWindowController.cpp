@@ -7,6 +7,7 @@
 #include "document/NoteTextStorage.h"
 #include "editor/NoteEditorViewController.h"
 #include "editor/NoteTextView.h"
+#include "editor/StatisticsViewMenu.h"
 #include "platform/core/Appearance.h"
 #include "preferences/AppearancePreferences.h"
 #include "preferences/ApplicationPreferences.h"
@@ -118,5 +119,5 @@ void NoteWindowController::buildMenus() {
     find->addAction(tr("Use Selection for Find"), QKeySequence(Qt::CTRL | Qt::Key_E), text,
                     findAction(TextView::FindAction::SetFindString));
 
-    bar->addMenu(DocumentStatisticsPreferences::shared().makeViewMenu(m_window));
+    bar->addMenu(StatisticsViewMenu::make(DocumentStatisticsPreferences::shared(), m_window));
 }

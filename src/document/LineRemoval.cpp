@@ -1,7 +1,7 @@
 // Line scan, scope test and duplicate keys of the line clean-up.
 #include "document/LineRemoval.h"
 
-#include "platform/text/TextRanges.h"
+#include "platform/text/core/TextRanges.h"
 
 #include <QCoreApplication>
 #include <QSet>

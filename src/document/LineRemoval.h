@@ -2,7 +2,7 @@
 #pragma once
 
 #include "document/LineCleanupKind.h"
-#include "platform/text/TextRange.h"
+#include "platform/text/core/TextRange.h"
 
 #include <QList>
 #include <QString>

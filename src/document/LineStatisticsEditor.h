@@ -1,7 +1,7 @@
 // What a note's text storage tells its editor before each character replacement.
 #pragma once
 
-#include "platform/text/TextRange.h"
+#include "platform/text/core/TextRange.h"
 
 #include <QStringView>
 

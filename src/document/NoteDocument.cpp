@@ -8,7 +8,7 @@
 #include "platform/core/UndoGroup.h"
 #include "platform/core/UndoManager.h"
 #include "platform/core/UndoRegistrationPause.h"
-#include "platform/text/TextEditingSession.h"
+#include "platform/text/core/TextEditingSession.h"
 
 #include <QScopeGuard>
 

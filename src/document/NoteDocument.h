@@ -4,8 +4,8 @@
 #include "document/LineCleanupKind.h"
 #include "document/NoteWindowControlling.h"
 #include "platform/documents/Document.h"
-#include "platform/text/AttributedString.h"
-#include "platform/text/TextRange.h"
+#include "platform/text/core/AttributedString.h"
+#include "platform/text/core/TextRange.h"
 
 #include <QList>
 #include <QPointer>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "document/LineStatisticsEditor.h"
-#include "platform/text/TextStorage.h"
+#include "platform/text/core/TextStorage.h"
 
 #include <QPointer>
 #include <optional>

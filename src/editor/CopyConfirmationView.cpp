@@ -3,7 +3,7 @@
 
 #include "platform/core/Appearance.h"
 #include "preferences/ChromeFont.h"
-#include "preferences/SymbolImage.h"
+#include "platform/graphics/SymbolImage.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>

@@ -1,7 +1,7 @@
 // The bar under the editor that shows the note's (or the selection's) characters, words and lines.
 #pragma once
 
-#include "editor/DocumentStatistics.h"
+#include "statistics/DocumentStatistics.h"
 
 #include <QWidget>
 

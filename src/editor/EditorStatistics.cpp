@@ -2,11 +2,11 @@
 #include "editor/EditorStatistics.h"
 
 #include "document/NoteTextStorage.h"
-#include "editor/StatisticsCancellationToken.h"
-#include "editor/StatisticsCounter.h"
+#include "statistics/StatisticsCancellationToken.h"
+#include "statistics/StatisticsCounter.h"
 #include "editor/StatisticsScheduler.h"
-#include "platform/text/LineBreaks.h"
-#include "platform/text/TextRanges.h"
+#include "platform/text/core/LineBreaks.h"
+#include "platform/text/core/TextRanges.h"
 #include "preferences/DocumentStatisticsPreferences.h"
 
 #include <algorithm>

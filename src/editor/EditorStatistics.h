@@ -3,8 +3,8 @@
 
 #include "document/LineStatisticsEditor.h"
 #include "editor/StatisticsClient.h"
-#include "platform/text/TextEdit.h"
-#include "platform/text/TextRange.h"
+#include "platform/text/core/TextEdit.h"
+#include "platform/text/core/TextRange.h"
 
 #include <QList>
 #include <QMetaObject>

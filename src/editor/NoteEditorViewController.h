@@ -4,8 +4,8 @@
 #include "editor/EditorStatistics.h"
 #include "platform/core/Appearance.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/text/TextRange.h"
-#include "platform/text/TextViewDelegate.h"
+#include "platform/text/core/TextRange.h"
+#include "platform/text/view/TextViewDelegate.h"
 
 #include <QColor>
 #include <QList>

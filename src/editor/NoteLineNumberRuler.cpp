@@ -4,8 +4,8 @@
 #include "document/NoteTextStorage.h"
 #include "platform/core/Appearance.h"
 #include "platform/core/MainQueue.h"
-#include "platform/text/TextLayoutManager.h"
-#include "platform/text/TextView.h"
+#include "platform/text/view/TextLayoutManager.h"
+#include "platform/text/view/TextView.h"
 #include "preferences/ChromeFont.h"
 
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
 // Line numbers in a narrow column left of the note's text: logical lines, only what is visible.
 #pragma once
 
-#include "platform/text/RulerView.h"
-#include "platform/text/TextViewContainer.h"
+#include "platform/text/view/RulerView.h"
+#include "platform/text/view/TextViewContainer.h"
 
 #include <QMetaObject>
 #include <QPointer>

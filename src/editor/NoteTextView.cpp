@@ -1,8 +1,8 @@
 // NoteTextView: the appearance callback and the click-at-the-end rule.
 #include "editor/NoteTextView.h"
 
-#include "platform/text/TextLayoutManager.h"
-#include "platform/text/TextStorage.h"
+#include "platform/text/view/TextLayoutManager.h"
+#include "platform/text/core/TextStorage.h"
 
 #include <QMouseEvent>
 

@@ -1,7 +1,7 @@
 // The note's text view: tells its owner when its colours change and puts a click below the text at the end.
 #pragma once
 
-#include "platform/text/TextView.h"
+#include "platform/text/view/TextView.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 // Maps selection offsets through a removal of several ranges.
 #include "editor/SelectionRemapping.h"
 
-#include "platform/text/TextRanges.h"
+#include "platform/text/core/TextRanges.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Where a selection goes when ranges of text before or inside it are removed.
 #pragma once
 
-#include "platform/text/TextRange.h"
+#include "platform/text/core/TextRange.h"
 
 #include <QList>
 

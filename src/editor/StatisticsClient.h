@@ -1,9 +1,9 @@
 // What the statistics scheduler needs of an editor whose text it counts.
 #pragma once
 
-#include "preferences/StatisticsMetrics.h"
-#include "editor/DocumentStatistics.h"
-#include "platform/text/TextSnapshot.h"
+#include "statistics/StatisticsMetrics.h"
+#include "statistics/DocumentStatistics.h"
+#include "platform/text/core/TextSnapshot.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 // StatisticsScheduler: request bookkeeping on the main thread, counting on the worker queue.
 #include "editor/StatisticsScheduler.h"
 
-#include "editor/StatisticsCancellationToken.h"
+#include "statistics/StatisticsCancellationToken.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/SerialQueue.h"
 

@@ -1,7 +1,7 @@
 // The statistics bar's text: "12 characters · 3 words · 1 line", or "Selection · …".
 #pragma once
 
-#include "editor/DocumentStatistics.h"
+#include "statistics/DocumentStatistics.h"
 
 #include <QString>
 

@@ -1,11 +1,10 @@
-// Reading, writing and announcing the editor view options, and the View menu that toggles them.
+// Reading, writing and announcing the editor view options, and toggling them from menu items.
 #include "preferences/DocumentStatisticsPreferences.h"
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 
 #include <QAction>
-#include <QMenu>
 
 namespace {
 const QString metricsKey = QStringLiteral("documentStatisticsMetrics");
@@ -74,20 +73,6 @@ bool DocumentStatisticsPreferences::isShown(EditorViewOption option) const {
     return (storedMetrics() & metricBit(option)) != 0;
 }
 
-QMenu *DocumentStatisticsPreferences::makeViewMenu(QWidget *parent) {
-    auto *menu = new QMenu(tr("View"), parent);
-    for (EditorViewOption option : allEditorViewOptions) {
-        if (option == EditorViewOption::lineNumbers) menu->addSeparator();
-        QAction *item = menu->addAction(editorViewOptionTitle(option));
-        item->setCheckable(true);
-        item->setData(static_cast<int>(option));
-        item->setChecked(isShown(option));
-        connect(item, &QAction::triggered, this, [this, item] { toggleOption(item); });
-    }
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] { menuNeedsUpdate(menu); });
-    return menu;
-}
-
 int DocumentStatisticsPreferences::tag(const QAction *item) {
     if (!item) return -1;
     bool ok = false;
@@ -112,13 +97,4 @@ bool DocumentStatisticsPreferences::validateMenuItem(QAction *item) const {
     if (!option) return false;
     item->setChecked(isShown(*option));
     return true;
-}
-
-void DocumentStatisticsPreferences::menuNeedsUpdate(QMenu *menu) const {
-    const QList<QAction *> items = menu->actions();
-    for (QAction *item : items) {
-        if (item->isSeparator()) continue;
-        if (const std::optional<EditorViewOption> option = editorViewOptionFromRawValue(tag(item)))
-            item->setChecked(isShown(*option));
-    }
 }

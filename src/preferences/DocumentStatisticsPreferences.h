@@ -1,14 +1,12 @@
-// Which statistics the editors show and whether the line-number ruler is on; owner of the View menu.
+// Which statistics the editors show and whether the line-number ruler is on.
 #pragma once
 
 #include "preferences/EditorViewOption.h"
-#include "preferences/StatisticsMetrics.h"
+#include "statistics/StatisticsMetrics.h"
 
 #include <QObject>
 
 class QAction;
-class QMenu;
-class QWidget;
 class UserDefaults;
 
 // Keys "documentStatisticsMetrics" (bits) and "editorShowsLineNumbers". Values are read afresh on
@@ -35,10 +33,6 @@ public:
 
     bool isShown(EditorViewOption option) const;
 
-    // "View": the three counts, a separator, then line numbers; checkable items tagged with the
-    // option's raw value (QAction::data()), kept up to date each time the menu is about to show.
-    QMenu *makeViewMenu(QWidget *parent = nullptr);
-
     // The tag of a View menu item, or -1 when it has none.
     static int tag(const QAction *item);
 
@@ -47,7 +41,6 @@ public Q_SLOTS:
     void toggleOption(QAction *item);
     // Sets the item's check mark; true (enabled) for the four option tags, false otherwise.
     bool validateMenuItem(QAction *item) const;
-    void menuNeedsUpdate(QMenu *menu) const;
 
 private:
     void migrate();

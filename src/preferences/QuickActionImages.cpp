@@ -4,7 +4,7 @@
 #include "preferences/QuickActionIconCache.h"
 #include "preferences/QuickActionIconDocument.h"
 #include "preferences/QuickActionPresentation.h"
-#include "preferences/SvgRasterizer.h"
+#include "platform/graphics/SvgRasterizer.h"
 
 #include <QAction>
 #include <QPainter>

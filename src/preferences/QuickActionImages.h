@@ -2,7 +2,7 @@
 #pragma once
 
 #include "preferences/QuickActionIdentifier.h"
-#include "preferences/SymbolImage.h"
+#include "platform/graphics/SymbolImage.h"
 
 #include <QColor>
 #include <QIcon>

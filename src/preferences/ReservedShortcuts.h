@@ -1,7 +1,7 @@
 // Shortcuts that belong to standard commands of the application, the desktop and the text view.
 #pragma once
 
-#include "platform/text/TextKeyBindings.h"
+#include "platform/text/core/TextKeyBindings.h"
 #include "preferences/QuickActionIdentifier.h"
 #include "preferences/QuickActionShortcut.h"
 #include "preferences/ShortcutDisplay.h"

@@ -1,7 +1,7 @@
 // The names users read for what a key does in the note's text view ("Delete Forward").
 #pragma once
 
-#include "platform/text/TextKeyBindings.h"
+#include "platform/text/core/TextKeyBindings.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 
 #include "preferences/QuickActionImages.h"
 #include "preferences/QuickActionPresentation.h"
-#include "preferences/SymbolImage.h"
+#include "platform/graphics/SymbolImage.h"
 #include "titlebar/TitlebarAccessoryRootView.h"
 #include "titlebar/TitlebarActionButton.h"
 

@@ -2,7 +2,7 @@
 #include "titlebar/TitlebarActionButton.h"
 
 #include "platform/core/ThemeWatcher.h"
-#include "preferences/SymbolImage.h"
+#include "platform/graphics/SymbolImage.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>

@@ -3,9 +3,9 @@
 // point and the bounded random test that ctest runs.
 #pragma once
 
-#include "editor/StatisticsCounter.h"
-#include "unit/editor/CountingTexts.h"
-#include "unit/editor/PlainIcuStatistics.h"
+#include "statistics/StatisticsCounter.h"
+#include "unit/statistics/CountingTexts.h"
+#include "unit/statistics/PlainIcuStatistics.h"
 
 #include <cstdint>
 #include <sstream>

@@ -1,9 +1,9 @@
 // What "the text is shown" means for a text view, checked the same way by every test.
 #pragma once
 
-#include "platform/text/TextLayoutManager.h"
-#include "platform/text/TextStorage.h"
-#include "platform/text/TextView.h"
+#include "platform/text/view/TextLayoutManager.h"
+#include "platform/text/core/TextStorage.h"
+#include "platform/text/view/TextView.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Note text storage: the cached whole string, the pre-edit hook and the weakly held editor.
 #include "document/NoteTextStorage.h"
 
-#include "unit/platform_text/TextModel.h"
+#include "unit/text_core/TextModel.h"
 
 #include <gtest/gtest.h>
 #include <memory>

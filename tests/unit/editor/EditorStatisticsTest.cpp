@@ -2,7 +2,7 @@
 #include "editor/EditorStatistics.h"
 
 #include "document/NoteTextStorage.h"
-#include "editor/StatisticsCounter.h"
+#include "statistics/StatisticsCounter.h"
 #include "editor/StatisticsScheduler.h"
 #include "platform/core/UserDefaults.h"
 #include "preferences/DocumentStatisticsPreferences.h"

@@ -1,5 +1,5 @@
 // StatisticsScheduler: ordering, de-duplication, cancellation and stale requests.
-#include "editor/StatisticsCancellationToken.h"
+#include "statistics/StatisticsCancellationToken.h"
 #include "editor/StatisticsScheduler.h"
 
 #include "support/TestSupport.h"

@@ -2,7 +2,7 @@
 #include "unit/preferences/PrintQt.h"
 #include "preferences/QuickActionIconDocument.h"
 #include "preferences/QuickActionPresentation.h"
-#include "preferences/SymbolImage.h"
+#include "platform/graphics/SymbolImage.h"
 
 #include <gtest/gtest.h>
 

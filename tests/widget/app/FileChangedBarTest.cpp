@@ -5,7 +5,7 @@
 #include "document/NoteDocument.h"
 #include "document/NoteTextStorage.h"
 #include "platform/documents/DocumentInteraction.h"
-#include "platform/text/TextView.h"
+#include "platform/text/view/TextView.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

@@ -4,8 +4,8 @@
 
 #include "editor/CopyConfirmationView.h"
 #include "platform/core/UndoManager.h"
-#include "platform/text/TextLayoutManager.h"
-#include "platform/text/TextViewContainer.h"
+#include "platform/text/view/TextLayoutManager.h"
+#include "platform/text/view/TextViewContainer.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

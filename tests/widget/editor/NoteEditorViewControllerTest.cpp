@@ -7,9 +7,9 @@
 #include "editor/NoteLineNumberRuler.h"
 #include "platform/core/ThemeWatcher.h"
 #include "platform/core/UndoManager.h"
-#include "editor/StatisticsCounter.h"
+#include "statistics/StatisticsCounter.h"
 #include "editor/StatisticsStatusText.h"
-#include "platform/text/TextViewContainer.h"
+#include "platform/text/view/TextViewContainer.h"
 #include "support/TextViewChecks.h"
 
 #include <QApplication>

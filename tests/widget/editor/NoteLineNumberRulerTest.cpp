@@ -2,9 +2,9 @@
 #include "editor/NoteLineNumberRuler.h"
 
 #include "document/NoteTextStorage.h"
-#include "platform/text/TextLayoutManager.h"
-#include "platform/text/TextViewContainer.h"
-#include "platform/text/TextView.h"
+#include "platform/text/view/TextLayoutManager.h"
+#include "platform/text/view/TextViewContainer.h"
+#include "platform/text/view/TextView.h"
 
 #include "support/TestSupport.h"
 

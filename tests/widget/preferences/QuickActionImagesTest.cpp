@@ -4,7 +4,7 @@
 #include "preferences/QuickActionIconCache.h"
 #include "preferences/QuickActionImages.h"
 #include "preferences/QuickActionPresentation.h"
-#include "preferences/SymbolImage.h"
+#include "platform/graphics/SymbolImage.h"
 
 #include <QAction>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "widget/preferences/ImagePixels.h"
 #include "unit/preferences/PrintQt.h"
 #include "preferences/QuickActionIconDocument.h"
-#include "preferences/SvgRasterizer.h"
-#include "preferences/SymbolImage.h"
+#include "platform/graphics/SvgRasterizer.h"
+#include "platform/graphics/SymbolImage.h"
 
 #include <gtest/gtest.h>
 
