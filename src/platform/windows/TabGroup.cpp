@@ -12,6 +12,7 @@ TabGroup::TabGroup() {
 }
 
 TabGroup::~TabGroup() {
+    m_destroying = true;
     // Windows still here (inserted after the group emptied) keep a group of their own.
     const QList<Window *> remaining = m_windows;
     for (Window *window : remaining) (new TabGroup)->insertWindow(window, 0);
@@ -77,8 +78,5 @@ void TabGroup::take(Window *window) {
         selectWindow(m_windows.isEmpty() ? nullptr : m_windows.at(std::min(at, m_windows.size() - 1)));
         if (m_windows.isEmpty()) Q_EMIT selectedWindowChanged(nullptr);
     }
-    if (m_windows.isEmpty()) {
-        if (m_frame) m_frame->hide();
-        deleteLater();
-    }
+    if (m_windows.isEmpty() && !m_destroying) delete this;
 }

@@ -10,7 +10,8 @@ class WindowFrame;
 
 // Invariants: a window is in at most this one group (adding it here takes it out of its old one);
 // the selection is one of the windows, or null only when the group is empty. An emptied group
-// deletes itself and its frame on the next event-loop turn.
+// deletes itself and its frame at once, so delete windows from the event loop (deleteLater), not
+// from inside their frame's own event handlers; close them there instead.
 class TabGroup final : public QObject {
     Q_OBJECT
 public:
@@ -52,4 +53,5 @@ private:
     QList<Window *> m_windows;
     Window *m_selected = nullptr;
     QPointer<WindowFrame> m_frame;
+    bool m_destroying = false;
 };

@@ -212,12 +212,14 @@ void WindowFrame::hideEvent(QHideEvent *event) {
 }
 
 void WindowFrame::closeEvent(QCloseEvent *event) {
-    // Closing the frame closes its selected window; the frame goes when its group empties or hides.
-    event->ignore();
-    if (Window *selected = selectedWindow())
-        selected->performClose();
-    else
-        hide();
+    // Closing the frame closes its selected window; the frame closes with it only when that was
+    // its last shown window, so close() reports what happened.
+    Window *selected = selectedWindow();
+    if (selected && !selected->performClose()) {
+        event->ignore();
+        return;
+    }
+    event->setAccepted(!selectedWindow() || isHidden());
 }
 
 bool WindowFrame::movesByHand() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }

@@ -3,16 +3,12 @@
 #include "platform/windows/Window.h"
 #include "platform/windows/WindowFrame.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
-
-void runDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 QList<Window *> listOf(std::initializer_list<Window *> windows) { return QList<Window *>(windows); }
 
@@ -37,9 +33,6 @@ TEST(TabGroup, InsertingMovesAWindowOutOfItsOldGroupWhichThenGoes) {
     EXPECT_EQ(groupChanged.count(), 1);
     // Inserting does not change the selection.
     EXPECT_EQ(group->selectedWindow(), &a);
-    ASSERT_TRUE(old);
-    EXPECT_TRUE(old->windows().isEmpty());
-    runDeferredDeletes();
     EXPECT_FALSE(old);
 }
 
@@ -119,12 +112,12 @@ TEST(TabGroup, TheFrameShowsTheSelectedContentAndHandsContentsBackAsWindowsLeave
     delete b;
     EXPECT_FALSE(bContent);
 
-    // The frame goes with its group once the group's last window is gone.
+    // The frame goes with its group once the group's last window is gone; contents stay.
     QPointer<QLabel> survivor = aContent;
     a.tabGroup()->removeWindow(&a);
-    runDeferredDeletes();
     EXPECT_FALSE(frame);
     EXPECT_TRUE(survivor);
+    EXPECT_EQ(a.tabGroup()->windows(), listOf({&a}));
 }
 
 } // namespace

@@ -143,6 +143,7 @@ TEST(WindowFrame, TheCloseButtonClosesTheSelectedWindowWhenItsDelegateAgrees) {
     f.first.setDelegate(&delegate);
     delegate.allowClose = false;
     f.frame.titleBar()->closeButton()->click();
+    EXPECT_TRUE(f.frame.isVisible());
     EXPECT_EQ(delegate.asked, 1);
     EXPECT_EQ(delegate.closed, 0);
     EXPECT_EQ(f.first.tabGroup(), f.second.tabGroup());
@@ -150,7 +151,8 @@ TEST(WindowFrame, TheCloseButtonClosesTheSelectedWindowWhenItsDelegateAgrees) {
     // With a second tab, the closed window leaves the group and the frame stays for the other.
     delegate.allowClose = true;
     QSignalSpy willClose(&f.first, &Window::willClose);
-    f.frame.close();
+    // The frame itself stays: close() says it did not close.
+    EXPECT_FALSE(f.frame.close());
     EXPECT_EQ(delegate.closed, 1);
     EXPECT_EQ(willClose.count(), 1);
     EXPECT_NE(f.first.tabGroup(), f.second.tabGroup());
@@ -158,8 +160,8 @@ TEST(WindowFrame, TheCloseButtonClosesTheSelectedWindowWhenItsDelegateAgrees) {
     EXPECT_TRUE(f.frame.isVisible());
     EXPECT_EQ(f.frame.selectedWindow(), &f.second);
 
-    // The last window closing hides its frame.
-    f.second.performClose();
+    // The last window closing closes its frame.
+    EXPECT_TRUE(f.frame.close());
     EXPECT_FALSE(f.frame.isVisible());
     EXPECT_FALSE(f.second.isVisible());
 }
