@@ -1,5 +1,6 @@
 // The frame follows its selected window (title, edited marker, level), zooms, closes through the
 // delegate, queues sheets, and names its window buttons for assistive technologies.
+#include "platform/core/Appearance.h"
 #include "platform/windows/TabGroup.h"
 #include "platform/windows/TitleBar.h"
 #include "platform/windows/Window.h"
@@ -12,6 +13,7 @@
 
 #include <QAccessible>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -234,6 +236,22 @@ TEST(WindowFrame, FramesLargerThanTheScreenOrTinyStayUsable) {
     EXPECT_GE(frame->height(), 110);
     QTest::mouseDClick(frame->titleBar(), Qt::LeftButton, {}, QPoint(1, 1));
     EXPECT_TRUE(testsupport::runUntil([&] { return frame->isZoomed(); }));
+}
+
+TEST(WindowFrame, TheTitleBarIsDrawnInThePalettesLightOrDarkColours) {
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        TwoWindowFrame f;
+        f.frame.setPalette(AppearancePalette::palette(appearance));
+        const QImage bar = f.frame.titleBar()->grab().toImage();
+        // Sample the empty stretch between the zoom button and the title.
+        const QColor background = bar.pixelColor(f.frame.titleBar()->zoomButton()->geometry().right() + 4, bar.height() / 2);
+        const QColor text = f.frame.palette().color(QPalette::WindowText);
+        if (appearance == Appearance::dark)
+            EXPECT_LT(background.lightness(), 100) << background.name().toStdString();
+        else
+            EXPECT_GT(background.lightness(), 180) << background.name().toStdString();
+        EXPECT_GT(std::abs(background.lightness() - text.lightness()), 100);
+    }
 }
 
 } // namespace
