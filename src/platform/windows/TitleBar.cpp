@@ -35,6 +35,7 @@ TitleBar::TitleBar(QWidget *parent)
     connect(m_close, &QPushButton::clicked, this, &TitleBar::closeClicked);
     connect(m_minimize, &QPushButton::clicked, this, &TitleBar::minimizeClicked);
     connect(m_zoom, &QPushButton::clicked, this, &TitleBar::zoomClicked);
+    updateTitleColor();
 }
 
 void TitleBar::setTitle(const QString &title, bool edited) {
@@ -42,6 +43,8 @@ void TitleBar::setTitle(const QString &title, bool edited) {
 }
 
 QString TitleBar::shownTitle() const { return m_title->text(); }
+
+QColor TitleBar::titleColor() const { return m_title->palette().color(QPalette::WindowText); }
 
 void TitleBar::addAccessory(QWidget *accessory) {
     if (!accessory || m_accessories.contains(accessory)) return;
@@ -89,14 +92,22 @@ void TitleBar::mouseDoubleClickEvent(QMouseEvent *event) {
     Q_EMIT doubleClicked();
 }
 
+bool TitleBar::event(QEvent *event) {
+    // The frame's activation reaches its children as these two events.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) updateTitleColor();
+    return QWidget::event(event);
+}
+
 void TitleBar::changeEvent(QEvent *event) {
-    // Inactive frames draw their title dimmer.
-    if (event->type() == QEvent::ActivationChange || event->type() == QEvent::PaletteChange) {
-        QPalette labelColors = palette();
-        if (!isActiveWindow())
-            labelColors.setColor(QPalette::WindowText, palette().color(QPalette::Disabled, QPalette::WindowText));
-        m_title->setPalette(labelColors);
-        update();
-    }
+    if (event->type() == QEvent::PaletteChange) updateTitleColor();
     QWidget::changeEvent(event);
+}
+
+void TitleBar::updateTitleColor() {
+    // Inactive frames draw their title and buttons dimmer.
+    QPalette labelColors = palette();
+    if (!isActiveWindow())
+        labelColors.setColor(QPalette::WindowText, palette().color(QPalette::Disabled, QPalette::WindowText));
+    m_title->setPalette(labelColors);
+    update();
 }

@@ -14,6 +14,7 @@ public:
 
     void setTitle(const QString &title, bool edited);
     QString shownTitle() const;
+    QColor titleColor() const;
 
     // Accessories sit at the trailing end, in the order added; the bar takes ownership.
     void addAccessory(QWidget *accessory);
@@ -41,9 +42,12 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
+    void updateTitleColor();
+
     WindowButton *m_close;
     WindowButton *m_minimize;
     WindowButton *m_zoom;

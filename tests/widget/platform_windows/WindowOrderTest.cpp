@@ -1,5 +1,6 @@
 // Front-to-back order of frames by activation, the key window, and windows leaving the order.
 #include "platform/windows/TabGroup.h"
+#include "platform/windows/TitleBar.h"
 #include "platform/windows/Window.h"
 #include "platform/windows/WindowFrame.h"
 #include "platform/windows/WindowOrder.h"
@@ -50,6 +51,19 @@ TEST(WindowOrder, ActivationBringsAFrameToTheFrontAndMakesItsSelectedWindowKey) 
     c.reset();
     EXPECT_EQ(order.keyWindow(), &a);
     EXPECT_EQ(order.orderedWindows().mid(0, 2), QList<Window *>({&a, &b}));
+}
+
+TEST(WindowOrder, OnlyTheActiveFrameDrawsItsTitleAtFullStrength) {
+    Window a, b;
+    ASSERT_TRUE(activate(a));
+    TitleBar *aBar = a.frame()->titleBar();
+    const QColor active = aBar->palette().color(QPalette::Active, QPalette::WindowText);
+    EXPECT_EQ(aBar->titleColor(), active);
+    ASSERT_TRUE(activate(b));
+    EXPECT_NE(aBar->titleColor(), active);
+    EXPECT_EQ(b.frame()->titleBar()->titleColor(), active);
+    ASSERT_TRUE(activate(a));
+    EXPECT_EQ(aBar->titleColor(), active);
 }
 
 TEST(WindowOrder, HiddenFramesHaveNoWindowsInTheOrder) {
