@@ -1,7 +1,7 @@
 // NoteWindowController: hosts the note editor until tabbed note windows exist.
 #include "app/NoteWindowController.h"
 
-#include "app/PlaceholderWindow.h"
+#include "app/FileChangedBar.h"
 #include "document/LineCleanupKind.h"
 #include "document/NoteDocument.h"
 #include "document/NoteTextStorage.h"
@@ -9,6 +9,11 @@
 #include "editor/NoteTextView.h"
 #include "editor/StatisticsViewMenu.h"
 #include "platform/core/Appearance.h"
+#include "platform/core/ApplicationLifecycle.h"
+#include "platform/documents/DocumentController.h"
+#include "platform/documents/ErrorPresenter.h"
+#include "platform/windows/Window.h"
+#include "platform/windows/WindowFrame.h"
 #include "preferences/AppearancePreferences.h"
 #include "preferences/ApplicationPreferences.h"
 #include "preferences/DocumentStatisticsPreferences.h"
@@ -16,10 +21,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -27,16 +34,39 @@ NoteWindowController::NoteWindowController(NoteDocument &document)
     : m_document(&document),
       m_editor(std::make_unique<NoteEditorViewController>(document, AppearancePreferences::shared(),
                                                           EditorFontPreferences::shared(),
-                                                          DocumentStatisticsPreferences::shared())) {
-    auto *window = new PlaceholderWindow(&document);
+                                                          DocumentStatisticsPreferences::shared())),
+      m_window(std::make_unique<Window>()) {
+    m_window->setDelegate(this);
+    m_window->setContentView(makeContent());
     ApplicationPreferences &application = ApplicationPreferences::shared();
     QScreen *screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen() : nullptr;
     if (!screen) screen = QGuiApplication::primaryScreen();
-    window->resize(initialWindowSize(application.defaultWindowWidth(), application.defaultWindowHeight(),
-                                     screen ? screen->availableGeometry() : QRect()));
-    window->setContent(m_editor->view());
-    m_window = window;
+    m_window->frame()->resize(initialWindowSize(application.defaultWindowWidth(), application.defaultWindowHeight(),
+                                                screen ? screen->availableGeometry() : QRect()));
+    connect(&document, &Document::displayNameChanged, this, &NoteWindowController::updateTitle);
+    connect(&document, &Document::fileUrlChanged, this, &NoteWindowController::updateTitle);
+    connect(&document, &Document::editedChanged, m_window.get(), &Window::setDocumentEdited);
+    updateTitle();
+    m_window->setDocumentEdited(document.isDocumentEdited());
     buildMenus();
+}
+
+QWidget *NoteWindowController::makeContent() {
+    // The content under the bar that appears when another program changes the note's file.
+    auto *container = new QWidget;
+    auto *layout = new QVBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new FileChangedBar(m_document, container));
+    layout->addWidget(m_editor->view(), 1);
+    return container;
+}
+
+void NoteWindowController::updateTitle() {
+    if (!m_document) return;
+    m_window->setTitle(m_document->displayName());
+    const QUrl url = m_document->fileUrl();
+    m_window->setRepresentedFilename(url.isLocalFile() ? url.toLocalFile() : QString());
 }
 
 QSize NoteWindowController::initialWindowSize(qlonglong width, qlonglong height, const QRect &available) {
@@ -51,17 +81,29 @@ QSize NoteWindowController::initialWindowSize(qlonglong width, qlonglong height,
 
 NoteWindowController::~NoteWindowController() {
     // The editor's view lives in the window; let the window go first.
-    delete m_window.data();
+    m_window.reset();
 }
 
-QWidget *NoteWindowController::window() const { return m_window.data(); }
+QWidget *NoteWindowController::window() const { return m_window ? m_window->frame() : nullptr; }
 
 void NoteWindowController::showWindow() {
     if (!m_window) return;
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    m_window->makeKeyAndOrderFront();
     m_editor->focusEditor();
+}
+
+void NoteWindowController::togglePinned() {
+    m_window->setLevel(isPinned() ? WindowLevel::normal : WindowLevel::floating);
+}
+
+bool NoteWindowController::isPinned() const { return m_window->level() == WindowLevel::floating; }
+
+bool NoteWindowController::windowShouldClose(Window &) { return !m_document || m_document->canClose(); }
+
+void NoteWindowController::windowWillClose(Window &) {
+    // Back to the normal level, so a window shown again does not float by surprise.
+    m_window->setLevel(WindowLevel::normal);
+    if (m_document) m_document->close();
 }
 
 void NoteWindowController::copyEntireNote() {
@@ -94,7 +136,8 @@ void NoteWindowController::removeLines(LineCleanupKind kind) {
 }
 
 void NoteWindowController::buildMenus() {
-    QMenuBar *bar = m_window->menuBar();
+    QMenuBar *bar = m_window->frame()->menuBar();
+    buildFileMenu(bar);
     NoteTextView *text = m_editor->textView();
     QMenu *edit = bar->addMenu(tr("Edit"));
     edit->addAction(tr("Undo"), QKeySequence::Undo, text, &TextView::undo);
@@ -119,5 +162,60 @@ void NoteWindowController::buildMenus() {
     find->addAction(tr("Use Selection for Find"), QKeySequence(Qt::CTRL | Qt::Key_E), text,
                     findAction(TextView::FindAction::SetFindString));
 
-    bar->addMenu(StatisticsViewMenu::make(DocumentStatisticsPreferences::shared(), m_window));
+    bar->addMenu(StatisticsViewMenu::make(DocumentStatisticsPreferences::shared(), m_window->frame()));
+
+    QMenu *window = bar->addMenu(tr("Window"));
+    QAction *pin = window->addAction(tr("Pin Window on Top"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), this,
+                                     &NoteWindowController::togglePinned);
+    pin->setCheckable(true);
+    connect(m_window.get(), &Window::levelChanged, pin, [pin](WindowLevel level) { pin->setChecked(level == WindowLevel::floating); });
+}
+
+void NoteWindowController::buildFileMenu(QMenuBar *bar) {
+    QMenu *file = bar->addMenu(tr("File"));
+    file->addAction(tr("New Document"), QKeySequence(Qt::CTRL | Qt::Key_N), [] {
+        if (DocumentController *controller = DocumentController::shared()) controller->newDocument();
+    });
+    file->addAction(tr("Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O), [] {
+        if (DocumentController *controller = DocumentController::shared()) controller->openDocumentWithPanel();
+    });
+    QMenu *recent = file->addMenu(tr("Open Recent"));
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] { rebuildRecentMenu(recent); });
+    rebuildRecentMenu(recent);
+    file->addSeparator();
+    file->addAction(tr("Close"), QKeySequence(Qt::CTRL | Qt::Key_W), this, [this] { m_window->performClose(); });
+    file->addAction(tr("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this, [this] {
+        if (m_document) m_document->saveDocument();
+    });
+    file->addAction(tr("Save As\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this, [this] {
+        if (m_document) m_document->saveDocumentAs();
+    });
+    QAction *revert = file->addAction(tr("Revert to Saved"), this, [this] {
+        if (m_document) m_document->revertDocumentToSaved();
+    });
+    connect(file, &QMenu::aboutToShow, this, [this, revert] {
+        revert->setEnabled(m_document && m_document->fileUrl().isLocalFile() && m_document->isDocumentEdited());
+    });
+    file->addSeparator();
+    file->addAction(tr("Quit Quillet"), QKeySequence(Qt::CTRL | Qt::Key_Q), [] {
+        if (ApplicationLifecycle *lifecycle = ApplicationLifecycle::instance()) lifecycle->terminate();
+    });
+}
+
+void NoteWindowController::rebuildRecentMenu(QMenu *menu) {
+    menu->clear();
+    DocumentController *controller = DocumentController::shared();
+    const QList<QUrl> urls = controller ? controller->recentDocumentUrls() : QList<QUrl>();
+    for (const QUrl &url : urls)
+        menu->addAction(QFileInfo(url.toLocalFile()).fileName(), this, [url] {
+            if (DocumentController *shared = DocumentController::shared())
+                shared->openDocument(url, true, [](Document *, bool, std::optional<Error> error) {
+                    if (error) ErrorPresenter::presentLater(*error);
+                });
+        });
+    menu->addSeparator();
+    QAction *clear = menu->addAction(tr("Clear Menu"), this, [] {
+        if (DocumentController *shared = DocumentController::shared()) shared->clearRecentDocuments();
+    });
+    clear->setEnabled(!urls.isEmpty());
 }

@@ -176,6 +176,15 @@ bool DesktopSession::waitForWindowCount(const QString &titlePattern, int count, 
     }, timeoutMs);
 }
 
+bool DesktopSession::startWindowManager() {
+    startDaemon(QStringLiteral("openbox"), {});
+    // A window manager announces itself through _NET_SUPPORTING_WM_CHECK on the root window.
+    return waitUntil([&] {
+        return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+            .contains(QStringLiteral("window id"));
+    }, 5000);
+}
+
 void DesktopSession::focusWindow(const QString &windowId) {
     run(QStringLiteral("xdotool"), {QStringLiteral("windowraise"), windowId});
     run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId});

@@ -55,6 +55,8 @@ public:
     QString accessibility(const QStringList &arguments, int *exitCode = nullptr);
     // Presses the menu item at the path of names, e.g. {"Edit", "Remove Duplicate Lines"}.
     bool pressMenuItem(const QStringList &path);
+    // Starts openbox, an EWMH window manager, on the display; false when it does not take over.
+    bool startWindowManager();
     // Ends the X server at once, as when the display goes away under the programs using it.
     void killDisplay();
 

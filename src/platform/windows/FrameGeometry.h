@@ -1,0 +1,23 @@
+// Geometry of moving and resizing a frame by hand: edges under the pointer, resizing, staying reachable.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace FrameGeometry {
+
+// The edges a press at pos (frame coordinates) grabs; corners are `border` × 4 long so they are
+// easy to hit. No edges outside the frame or inside the border.
+Qt::Edges edgesAt(const QSize &frameSize, const QPoint &pos, int border);
+
+// The start rectangle with the grabbed edges moved by delta; an edge stops where the frame would
+// become smaller than minimum, the opposite edge never moves.
+QRect resized(const QRect &start, Qt::Edges edges, const QPoint &delta, const QSize &minimum);
+
+// The origin closest to frame's that keeps a strip of the title bar (titleBarHeight high, at least
+// `grip` wide or the frame's width) inside available, so the frame can always be dragged back.
+// An empty available area leaves the origin alone.
+QPoint reachableOrigin(const QRect &frame, int titleBarHeight, const QRect &available, int grip = 64);
+
+} // namespace FrameGeometry

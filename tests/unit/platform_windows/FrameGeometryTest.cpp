@@ -1,0 +1,78 @@
+// Resize edges under the pointer, resizing with a minimum size, and keeping a dragged frame reachable.
+#include "platform/windows/FrameGeometry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FrameGeometry, EdgesUnderThePointer) {
+    const QSize frame(400, 300);
+    struct Case { QPoint pos; Qt::Edges edges; };
+    const Case cases[] = {
+        {{200, 150}, {}},
+        {{0, 150}, Qt::LeftEdge},
+        {{399, 150}, Qt::RightEdge},
+        {{200, 0}, Qt::TopEdge},
+        {{200, 299}, Qt::BottomEdge},
+        {{2, 2}, Qt::LeftEdge | Qt::TopEdge},
+        // The corner zone reaches along the edge, not just the border square.
+        {{15, 299}, Qt::LeftEdge | Qt::BottomEdge},
+        {{399, 15}, Qt::RightEdge | Qt::TopEdge},
+        {{-1, 150}, {}},
+        {{400, 150}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FrameGeometry::edgesAt(frame, c.pos, 5), c.edges) << c.pos.x() << "," << c.pos.y();
+}
+
+TEST(FrameGeometry, ATinyFrameNeverGrabsOppositeEdgesTogether) {
+    for (int x = 0; x < 6; ++x) {
+        const Qt::Edges edges = FrameGeometry::edgesAt(QSize(6, 6), QPoint(x, 3), 5);
+        EXPECT_FALSE((edges & Qt::LeftEdge) && (edges & Qt::RightEdge)) << x;
+        EXPECT_FALSE((edges & Qt::TopEdge) && (edges & Qt::BottomEdge)) << x;
+    }
+    EXPECT_EQ(FrameGeometry::edgesAt(QSize(0, 0), QPoint(0, 0), 5), Qt::Edges());
+}
+
+TEST(FrameGeometry, ResizingStopsAtTheMinimumWithoutMovingTheOppositeEdge) {
+    const QRect start(100, 100, 400, 300);
+    const QSize minimum(160, 110);
+    struct Case { Qt::Edges edges; QPoint delta; QRect expected; };
+    const Case cases[] = {
+        {Qt::RightEdge | Qt::BottomEdge, {50, 20}, QRect(100, 100, 450, 320)},
+        {Qt::LeftEdge | Qt::TopEdge, {-30, -40}, QRect(70, 60, 430, 340)},
+        {Qt::LeftEdge, {1000, 0}, QRect(340, 100, 160, 300)},
+        {Qt::TopEdge, {0, 1000}, QRect(100, 290, 400, 110)},
+        {Qt::RightEdge, {-1000, 0}, QRect(100, 100, 160, 300)},
+        {Qt::BottomEdge, {0, -1000}, QRect(100, 100, 400, 110)},
+        {{}, {50, 50}, start},
+    };
+    for (const Case &c : cases) EXPECT_EQ(FrameGeometry::resized(start, c.edges, c.delta, minimum), c.expected);
+}
+
+TEST(FrameGeometry, ADraggedFrameKeepsAStripOfItsTitleBarOnTheArea) {
+    const QRect area(0, 0, 1024, 768);
+    struct Case { QRect frame; QPoint expected; };
+    const Case cases[] = {
+        {QRect(100, 100, 400, 300), QPoint(100, 100)},
+        // Off to the left, right, top and bottom.
+        {QRect(-1000, 100, 400, 300), QPoint(-336, 100)},
+        {QRect(2000, 100, 400, 300), QPoint(960, 100)},
+        {QRect(100, -50, 400, 300), QPoint(100, 0)},
+        {QRect(100, 5000, 400, 300), QPoint(100, 736)},
+        // Larger than the area: the title bar still stays on it.
+        {QRect(-3000, -3000, 5000, 4000), QPoint(-3000, 0)},
+        // Narrower than the grip: the whole width must stay on the area.
+        {QRect(-100, 10, 40, 40), QPoint(0, 10)},
+    };
+    for (const Case &c : cases) EXPECT_EQ(FrameGeometry::reachableOrigin(c.frame, 32, area), c.expected);
+}
+
+TEST(FrameGeometry, TinyOrMissingAreasLeaveNoWayToCrash) {
+    EXPECT_EQ(FrameGeometry::reachableOrigin(QRect(50, 60, 400, 300), 32, QRect()), QPoint(50, 60));
+    // An area smaller than the title bar and the grip.
+    EXPECT_EQ(FrameGeometry::reachableOrigin(QRect(50, 60, 400, 300), 32, QRect(0, 0, 10, 10)), QPoint(0, 0));
+    EXPECT_EQ(FrameGeometry::reachableOrigin(QRect(50, 60, 0, 0), 0, QRect(0, 0, 1, 1)), QPoint(1, 0));
+}
+
+} // namespace
