@@ -12,19 +12,27 @@
 #include "platform/core/ApplicationLifecycle.h"
 #include "platform/documents/DocumentController.h"
 #include "platform/documents/ErrorPresenter.h"
+#include "autopaste/AutoPasteCoordinator.h"
+#include "platform/core/SystemPasteboard.h"
+#include "platform/windows/TitleBar.h"
+#include "platform/windows/TabGroup.h"
 #include "platform/windows/Window.h"
+#include "platform/windows/WindowButton.h"
 #include "platform/windows/WindowFrame.h"
+#include "preferences/QuickActionPreferences.h"
+#include "titlebar/NoteTitlebarActionsViewController.h"
+#include "titlebar/PinnedStatusIndicatorView.h"
+#include "titlebar/TitlebarAccessoryRootView.h"
 #include "preferences/AppearancePreferences.h"
 #include "preferences/ApplicationPreferences.h"
 #include "preferences/DocumentStatisticsPreferences.h"
 #include "preferences/EditorFontPreferences.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
-#include <QMimeData>
+#include <QMessageBox>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -49,6 +57,117 @@ NoteWindowController::NoteWindowController(NoteDocument &document)
     updateTitle();
     m_window->setDocumentEdited(document.isDocumentEdited());
     buildMenus();
+
+    m_titlebarActions = std::make_unique<NoteTitlebarActionsViewController>();
+    m_window->frame()->installEventFilter(this);
+    configureTitlebarActions();
+    // Stores announce changes on the main queue; a controller gone by then hears nothing.
+    QPointer<NoteWindowController> self(this);
+    const auto reconfigure = [self](const Notification &) {
+        if (self) self->configureTitlebarActions();
+    };
+    m_quickActionObserver = NotificationCenter::defaultCenter().observe(
+        QuickActionPreferences::didChangeNotification(), &QuickActionPreferences::shared(), NotificationDelivery::MainQueue,
+        reconfigure);
+    m_autoPasteObserver = NotificationCenter::defaultCenter().observe(
+        AutoPasteCoordinator::didChangeNotification(), &AutoPasteCoordinator::shared(), NotificationDelivery::MainQueue,
+        reconfigure);
+}
+
+namespace {
+std::function<void()> &settingsPresenter() {
+    static std::function<void()> present;
+    return present;
+}
+} // namespace
+
+void NoteWindowController::setSettingsPresenter(std::function<void()> showSettings) {
+    settingsPresenter() = std::move(showSettings);
+}
+
+QList<QuickActionIdentifier> NoteWindowController::titlebarActionList() const {
+    QList<QuickActionIdentifier> actions = QuickActionPreferences::shared().enabledActions();
+    // In a window of several tabs, each tab carries its own copy and Auto Paste buttons.
+    if (m_window && m_window->tabGroup() && m_window->tabGroup()->windows().size() > 1) {
+        actions.removeAll(QuickActionIdentifier::copy);
+        actions.removeAll(QuickActionIdentifier::autoPaste);
+    }
+    return actions;
+}
+
+void NoteWindowController::configureTitlebarActions() {
+    if (!m_window || !m_titlebarActions) return;
+    WindowFrame *frame = m_window->frame();
+    const QList<QuickActionIdentifier> actions = titlebarActionList();
+    TitlebarAccessoryRootView *accessory = m_titlebarActions->view();
+    if (actions.isEmpty()) {
+        m_titlebarActions->tooltipPresenter().dismissTooltip();
+        if (m_titlebarActionsAttached) frame->removeTitlebarAccessory(accessory);
+        m_titlebarActionsAttached = false;
+        updatePinnedStatusAccessory();
+        return;
+    }
+    if (m_pinnedStatusAttached && m_pinnedStatus) frame->removeTitlebarAccessory(m_pinnedStatus);
+    m_pinnedStatusAttached = false;
+    if (!m_titlebarActionsAttached) frame->addTitlebarAccessory(accessory);
+    m_titlebarActionsAttached = true;
+
+    QPointer<NoteWindowController> self(this);
+    const auto command = [self](void (NoteWindowController::*method)()) {
+        return [self, method] {
+            if (self) (self.data()->*method)();
+        };
+    };
+    QHash<QuickActionIdentifier, NoteTitlebarActionsViewController::Command> commands{
+        {QuickActionIdentifier::copy, command(&NoteWindowController::copyEntireNote)},
+        {QuickActionIdentifier::autoPaste, command(&NoteWindowController::toggleAutoPaste)},
+        {QuickActionIdentifier::pin, command(&NoteWindowController::togglePinned)},
+        {QuickActionIdentifier::removeEmptyLines, [self] { if (self) self->removeLines(LineCleanupKind::emptyLines); }},
+        {QuickActionIdentifier::removeDuplicateLines, [self] { if (self) self->removeLines(LineCleanupKind::duplicateLines); }},
+        {QuickActionIdentifier::options, [] { if (settingsPresenter()) settingsPresenter()(); }},
+        // Until notes gather as tabs, a new tab is a new note beside this one.
+        {QuickActionIdentifier::newTab, command(&NoteWindowController::newStandaloneDocument)},
+        {QuickActionIdentifier::newDocument, command(&NoteWindowController::newStandaloneDocument)},
+    };
+    QHash<QuickActionIdentifier, QuickActionShortcut> shortcuts;
+    for (QuickActionIdentifier action : actions)
+        if (const auto shortcut = QuickActionPreferences::shared().shortcut(action)) shortcuts.insert(action, *shortcut);
+
+    m_titlebarActions->tooltipPresenter().dismissTooltip();
+    m_titlebarActions->setOrderedActions(actions);
+    m_titlebarActions->setActionTarget(this);
+    m_titlebarActions->setActionCommands(commands);
+    m_titlebarActions->setActionShortcuts(shortcuts);
+    m_titlebarActions->setNewStandaloneDocumentCommand(command(&NoteWindowController::newStandaloneDocument));
+    m_titlebarActions->rebuildButtons();
+    m_titlebarActions->applyPinnedState(isPinned());
+    m_titlebarActions->setActionSelected(QuickActionIdentifier::autoPaste, isAutoPasteTarget());
+    const WindowButton *zoom = frame->titleBar()->zoomButton();
+    m_titlebarActions->updateLayout(frame->width(), zoom && zoom->isVisible() ? zoom->geometry().right() + 1 : -1);
+}
+
+void NoteWindowController::updatePinnedStatusAccessory() {
+    if (!m_window) return;
+    WindowFrame *frame = m_window->frame();
+    if (isPinned() && titlebarActionList().isEmpty()) {
+        if (!m_pinnedStatus) m_pinnedStatus = new PinnedStatusIndicatorView;
+        if (!m_pinnedStatusAttached) frame->addTitlebarAccessory(m_pinnedStatus);
+        m_pinnedStatusAttached = true;
+        return;
+    }
+    if (m_pinnedStatusAttached && m_pinnedStatus) frame->removeTitlebarAccessory(m_pinnedStatus);
+    m_pinnedStatusAttached = false;
+}
+
+bool NoteWindowController::eventFilter(QObject *watched, QEvent *event) {
+    if (m_window && watched == m_window->frame() && event->type() == QEvent::Resize && m_titlebarActions) {
+        const WindowButton *zoom = m_window->frame()->titleBar()->zoomButton();
+        m_titlebarActions->updateLayout(m_window->frame()->width(),
+                                        zoom && zoom->isVisible() ? zoom->geometry().right() + 1 : -1);
+    }
+    if (m_window && watched == m_window->frame() && event->type() == QEvent::WindowDeactivate && m_titlebarActions)
+        m_titlebarActions->tooltipPresenter().dismissTooltip();
+    return QObject::eventFilter(watched, event);
 }
 
 QWidget *NoteWindowController::makeContent() {
@@ -92,8 +211,43 @@ void NoteWindowController::showWindow() {
     m_editor->focusEditor();
 }
 
-void NoteWindowController::togglePinned() {
-    m_window->setLevel(isPinned() ? WindowLevel::normal : WindowLevel::floating);
+void NoteWindowController::togglePinned() { setPinnedState(!isPinned()); }
+
+void NoteWindowController::setPinnedState(bool pinned) {
+    if (!m_window || isPinned() == pinned) return;
+    m_window->setLevel(pinned ? WindowLevel::floating : WindowLevel::normal);
+    if (m_titlebarActions) m_titlebarActions->applyPinnedState(pinned);
+    updatePinnedStatusAccessory();
+    if (m_document) NotificationCenter::defaultCenter().post(NoteDocument::presentationDidChangeNotification(), m_document.data());
+}
+
+bool NoteWindowController::isAutoPasteTarget() const { return AutoPasteCoordinator::shared().isTarget(this); }
+
+void NoteWindowController::toggleAutoPaste() {
+    AutoPasteCoordinator &coordinator = AutoPasteCoordinator::shared();
+    if (coordinator.isTarget(this)) coordinator.deactivate(this);
+    else coordinator.activate(*this);
+    configureTitlebarActions();
+}
+
+void NoteWindowController::setAutoPasteActive(bool active) {
+    if (m_titlebarActions) m_titlebarActions->setActionSelected(QuickActionIdentifier::autoPaste, active);
+}
+
+void NoteWindowController::appendAutoPasteText(const QString &text, const QString &separator) {
+    if (m_document) m_editor->appendCapturedText(text, separator);
+}
+
+void NoteWindowController::showClipboardAccessAlert() {
+    auto *alert = new QMessageBox(QMessageBox::Warning, tr("Auto Paste Needs Clipboard Access"),
+                                  tr("Auto Paste Needs Clipboard Access"), QMessageBox::Ok, window());
+    alert->setInformativeText(tr("Allow Quillet to read the clipboard, then enable Auto Paste again."));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->open();
+}
+
+void NoteWindowController::newStandaloneDocument() {
+    if (DocumentController *controller = DocumentController::shared()) controller->newDocument();
 }
 
 bool NoteWindowController::isPinned() const { return m_window->level() == WindowLevel::floating; }
@@ -101,8 +255,13 @@ bool NoteWindowController::isPinned() const { return m_window->level() == Window
 bool NoteWindowController::windowShouldClose(Window &) { return !m_document || m_document->canClose(); }
 
 void NoteWindowController::windowWillClose(Window &) {
-    // Back to the normal level, so a window shown again does not float by surprise.
+    if (m_titlebarActions) m_titlebarActions->tooltipPresenter().dismissTooltip();
+    AutoPasteCoordinator::shared().deactivate(this);
+    // Back to the normal level, so a window shown again does not float by surprise; no one is
+    // told, the note is going away.
     m_window->setLevel(WindowLevel::normal);
+    if (m_titlebarActions) m_titlebarActions->applyPinnedState(false);
+    updatePinnedStatusAccessory();
     if (m_document) m_document->close();
 }
 
@@ -111,10 +270,9 @@ void NoteWindowController::copyEntireNote() {
         m_editor->showCopyConfirmation(false);
         return;
     }
-    auto *data = new QMimeData;
-    data->setText(m_document->textStorage()->string());
-    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
-    m_editor->showCopyConfirmation(true);
+    NotePasteboardWriting &pasteboard = SystemPasteboard::general();
+    pasteboard.clearContents();
+    m_editor->showCopyConfirmation(pasteboard.writeString(m_document->textStorage()->string()));
 }
 
 void NoteWindowController::removeLines(LineCleanupKind kind) {
@@ -169,6 +327,10 @@ void NoteWindowController::buildMenus() {
                                      &NoteWindowController::togglePinned);
     pin->setCheckable(true);
     connect(m_window.get(), &Window::levelChanged, pin, [pin](WindowLevel level) { pin->setChecked(level == WindowLevel::floating); });
+    QAction *autoPaste = window->addAction(tr("Auto Paste"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), this,
+                                           &NoteWindowController::toggleAutoPaste);
+    autoPaste->setCheckable(true);
+    connect(window, &QMenu::aboutToShow, this, [this, autoPaste] { autoPaste->setChecked(isAutoPasteTarget()); });
 }
 
 void NoteWindowController::buildFileMenu(QMenuBar *bar) {

@@ -1,23 +1,32 @@
 // The provisional note window: the editor in a frame with File, Edit, Find, View and Window menus.
 #pragma once
 
+#include "autopaste/AutoPasteTarget.h"
 #include "document/NoteWindowControlling.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/windows/WindowDelegate.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <memory>
 
 class NoteDocument;
 class NoteEditorViewController;
+class NoteTitlebarActionsViewController;
+class PinnedStatusIndicatorView;
 class QMenu;
 class QMenuBar;
 class Window;
 enum class LineCleanupKind;
+enum class QuickActionIdentifier;
 
-class NoteWindowController final : public QObject, public NoteWindowControlling, public WindowDelegate {
+class NoteWindowController final : public QObject,
+                                   public NoteWindowControlling,
+                                   public WindowDelegate,
+                                   public AutoPasteTarget {
     Q_OBJECT
 public:
     explicit NoteWindowController(NoteDocument &document);
@@ -37,11 +46,36 @@ public:
     // Keeps the window above other windows, or lets it go back among them.
     void togglePinned();
     bool isPinned() const;
+    // Makes this note collect every copied text, or stops it.
+    void toggleAutoPaste();
+    bool isAutoPasteTarget() const;
+    // A new note in a window of its own.
+    void newStandaloneDocument();
+    // Rebuilds the title bar's action buttons for the current preferences and states.
+    void configureTitlebarActions();
+    NoteTitlebarActionsViewController *titlebarActions() const { return m_titlebarActions.get(); }
+    // Whether the pinned-window dot is in the title bar (pinned, with no action buttons).
+    bool showsPinnedStatus() const { return m_pinnedStatusAttached; }
+
+    // Where the settings window comes from; none leaves the Settings action disabled.
+    static void setSettingsPresenter(std::function<void()> showSettings);
+
+    // AutoPasteTarget
+    void setAutoPasteActive(bool active) override;
+    void appendAutoPasteText(const QString &text, const QString &separator) override;
+    void showClipboardAccessAlert() override;
+    QObject *autoPasteTargetObject() override { return this; }
 
     bool windowShouldClose(Window &window) override;
     void windowWillClose(Window &window) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    QList<QuickActionIdentifier> titlebarActionList() const;
+    void updatePinnedStatusAccessory();
+    void setPinnedState(bool pinned);
     QWidget *makeContent();
     void updateTitle();
     void buildMenus();
@@ -52,4 +86,10 @@ private:
     std::unique_ptr<NoteEditorViewController> m_editor;
     // Declared after the editor so it goes first: its content is the editor's view.
     std::unique_ptr<Window> m_window;
+    std::unique_ptr<NoteTitlebarActionsViewController> m_titlebarActions;
+    bool m_titlebarActionsAttached = false;
+    QPointer<PinnedStatusIndicatorView> m_pinnedStatus;
+    bool m_pinnedStatusAttached = false;
+    ObserverToken m_quickActionObserver;
+    ObserverToken m_autoPasteObserver;
 };

@@ -44,6 +44,8 @@ public:
     void pressKeys(const QString &keys); // xdotool key syntax, e.g. "ctrl+s"
     // Puts text on the clipboard from another process (xclip), as another application would.
     void copyFromOtherApplication(const QString &text);
+    // Starts another program on the session's display; it runs until it exits or the session ends.
+    QProcess *startProgram(const QString &program, const QStringList &arguments) { return startDaemon(program, arguments); }
     QString clipboardText();
     // Saves a screenshot of the whole screen; returns the path.
     QString screenshot(const QString &name);
