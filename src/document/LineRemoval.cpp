@@ -1,12 +1,14 @@
 // Line scan, scope test and duplicate keys of the line clean-up.
 #include "document/LineRemoval.h"
 
+#include "platform/text/LineBreaks.h"
 #include "platform/text/TextRanges.h"
 
 #include <QCoreApplication>
 #include <QSet>
 #include <QtNumeric>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -80,19 +82,16 @@ QList<TextRange> rangesToRemove(QStringView text, LineCleanupKind kind, const QL
             removed.append({start, lineEnd - start});
     };
 
-    const char16_t *characters = text.utf16();
-    const qsizetype length = text.size();
+    std::vector<qsizetype> starts;
+    LineBreaks::appendLineStarts(text, 0, 0, starts);
     qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t c = characters[i];
-        if (c != u'\n' && c != u'\r') continue;
-        qsizetype breakEnd = i + 1;
-        if (c == u'\r' && breakEnd < length && characters[breakEnd] == u'\n') ++breakEnd;
-        judge(lineStart, i, breakEnd);
-        lineStart = breakEnd;
-        i = breakEnd - 1;
+    for (const qsizetype lineEnd : starts) {
+        // The break is CR LF, CR or LF; only a pair takes two characters.
+        const bool pair = lineEnd - 2 >= lineStart && text[lineEnd - 1] == u'\n' && text[lineEnd - 2] == u'\r';
+        judge(lineStart, lineEnd - (pair ? 2 : 1), lineEnd);
+        lineStart = lineEnd;
     }
-    if (lineStart < length) judge(lineStart, length, length);
+    if (lineStart < text.size()) judge(lineStart, text.size(), text.size());
     return removed;
 }
 

@@ -1,6 +1,7 @@
 // DocumentRecovery: the recovery folder's format, and when copies are written and removed.
 #include "platform/documents/DocumentRecovery.h"
 
+#include "platform/core/UserFolders.h"
 #include "platform/documents/AtomicFileWriter.h"
 #include "platform/documents/Document.h"
 #include "platform/documents/DocumentInteraction.h"
@@ -83,9 +84,7 @@ DocumentRecovery::DocumentRecovery(QString folder, QObject *parent)
 DocumentRecovery::~DocumentRecovery() = default;
 
 QString DocumentRecovery::defaultFolder() {
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + QStringLiteral("/.local/share");
-    return base + QStringLiteral("/Quillet/Recovery");
+    return UserFolders::data() + QStringLiteral("/Recovery");
 }
 
 QString DocumentRecovery::dataPath(const QString &id) const { return m_folder + QLatin1Char('/') + id + QStringLiteral(".data"); }

@@ -384,3 +384,13 @@ TEST_F(DocumentRecoveryTest, QuitWritesTheLatestTextAtOnce) {
     ASSERT_EQ(dataFiles().size(), 1);
     EXPECT_EQ(readFile(folder + QLatin1Char('/') + dataFiles().first()), "typed just before quitting");
 }
+
+TEST(DocumentRecoveryFolder, LivesInTheUsersDataFolder) {
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", "/tmp/quillet-data-test");
+    EXPECT_EQ(DocumentRecovery::defaultFolder(), QStringLiteral("/tmp/quillet-data-test/Quillet/Recovery"));
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(DocumentRecovery::defaultFolder(), QDir::homePath() + QStringLiteral("/.local/share/Quillet/Recovery"));
+    if (wasSet) qputenv("XDG_DATA_HOME", saved);
+}
