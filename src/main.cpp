@@ -1,5 +1,6 @@
 // Entry point: document controller, application, delegate, launch, event loop.
 #include "app/AppDelegate.h"
+#include "app/AppServices.h"
 #include "app/CommandLine.h"
 #include "app/NoteWindowController.h"
 #include "app/QuilletDocumentController.h"
@@ -12,8 +13,7 @@
 #include "platform/core/TerminationSignals.h"
 #include "platform/core/ThemeWatcher.h"
 #include "platform/documents/DocumentRecovery.h"
-#include "platform/documents/ErrorPresenter.h"
-#include "preferences/ApplicationPreferences.h"
+#include "platform/documents/MessageBoxDocumentInteraction.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +22,7 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -57,9 +58,6 @@ int main(int argc, char **argv) {
         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
-    // Created first so that it is the shared controller.
-    QuilletDocumentController documentController;
-
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillet"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLET_VERSION));
@@ -73,6 +71,7 @@ int main(int argc, char **argv) {
     const QStringList urls = InstanceChannel::urlsFromNativeArguments(commandLine.files, NativePath::currentFolder());
 
     InstanceChannel channel;
+    std::optional<Error> aloneProblem;
     switch (channel.start(InstanceRequest{urls, commandLine.newDocument})) {
     case InstanceChannel::Role::HandedOver: return 0;
     case InstanceChannel::Role::Unreachable: {
@@ -84,10 +83,10 @@ int main(int argc, char **argv) {
     }
     case InstanceChannel::Role::Alone:
         std::fprintf(stderr, "quillet: %s\n", qPrintable(channel.problem()));
-        ErrorPresenter::presentLater(Error{QStringLiteral("Quillet.Instance"), 1, channel.problem(),
+        aloneProblem = Error{QStringLiteral("Quillet.Instance"), 1, channel.problem(),
                                            QCoreApplication::translate(
                                                "main", "This copy of Quillet runs alone: files opened from other "
-                                                       "launches open in other copies.")});
+                                                       "launches open in other copies.")};
         break;
     case InstanceChannel::Role::Primary:
         if (!channel.problem().isEmpty()) std::fprintf(stderr, "quillet: %s\n", qPrintable(channel.problem()));
@@ -95,9 +94,15 @@ int main(int argc, char **argv) {
     }
 
     QApplication::setPalette(AppearancePalette::palette(ThemeWatcher::shared().systemAppearance()));
-    NoteDocument::setWindowControllerFactory(
-        [](NoteDocument &document) { return std::make_unique<NoteWindowController>(document); });
-    AppDelegate delegate(ApplicationPreferences::shared());
+    // The stores and services every part of the program shares, handed to what needs them.
+    const AppServices services = AppServices::standard();
+    MessageBoxDocumentInteraction interaction(services.defaults);
+    QuilletDocumentController documentController(interaction);
+    documentController.setRecentDocumentsDefaults(services.defaults);
+    NoteDocument::setWindowControllerFactory([&services, &documentController](NoteDocument &document) {
+        return std::make_unique<NoteWindowController>(document, services, documentController);
+    });
+    AppDelegate delegate(services, documentController);
     ApplicationLifecycle lifecycle(delegate);
     // Only the instance that stays preserves and restores unsaved work, and only one copy at a
     // time: a copy running alone beside another must not restore or rewrite the other's copies.
@@ -119,6 +124,7 @@ int main(int argc, char **argv) {
                          if (request.newDocument) delegate.openUntitledNote();
                      });
     if (commandLine.newDocument) delegate.openUntitledNoteAtLaunch();
+    if (aloneProblem) documentController.presentErrorLater(*aloneProblem);
 
     // Logging out, a terminal closing or the display going away end the program without a
     // chance to ask: unsaved work goes to the recovery copies (and notes with a file are saved).

@@ -8,10 +8,8 @@
 #include "editor/NoteEditorViewController.h"
 #include "editor/NoteTextView.h"
 #include "platform/core/Appearance.h"
-#include "preferences/AppearancePreferences.h"
 #include "preferences/ApplicationPreferences.h"
 #include "preferences/DocumentStatisticsPreferences.h"
-#include "preferences/EditorFontPreferences.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,13 +20,13 @@
 
 #include <algorithm>
 
-NoteWindowController::NoteWindowController(NoteDocument &document)
-    : m_document(&document),
-      m_editor(std::make_unique<NoteEditorViewController>(document, AppearancePreferences::shared(),
-                                                          EditorFontPreferences::shared(),
-                                                          DocumentStatisticsPreferences::shared())) {
-    auto *window = new PlaceholderWindow(&document);
-    ApplicationPreferences &application = ApplicationPreferences::shared();
+NoteWindowController::NoteWindowController(NoteDocument &document, const AppServices &services,
+                                           DocumentController &controller)
+    : m_services(services), m_document(&document),
+      m_editor(std::make_unique<NoteEditorViewController>(document, services.appearance, services.editorFont,
+                                                          services.documentStatistics)) {
+    auto *window = new PlaceholderWindow(&document, controller);
+    ApplicationPreferences &application = services.application;
     QScreen *screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen() : nullptr;
     if (!screen) screen = QGuiApplication::primaryScreen();
     window->resize(initialWindowSize(application.defaultWindowWidth(), application.defaultWindowHeight(),
@@ -118,5 +116,5 @@ void NoteWindowController::buildMenus() {
     find->addAction(tr("Use Selection for Find"), QKeySequence(Qt::CTRL | Qt::Key_E), text,
                     findAction(TextView::FindAction::SetFindString));
 
-    bar->addMenu(DocumentStatisticsPreferences::shared().makeViewMenu(m_window));
+    bar->addMenu(m_services.documentStatistics.makeViewMenu(m_window));
 }

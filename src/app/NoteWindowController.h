@@ -1,6 +1,7 @@
 // The provisional note window: the editor in a plain window with File, Edit, Find and View menus.
 #pragma once
 
+#include "app/AppServices.h"
 #include "document/NoteWindowControlling.h"
 
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <QSize>
 #include <memory>
 
+class DocumentController;
 class NoteDocument;
 class NoteEditorViewController;
 class PlaceholderWindow;
@@ -17,7 +19,8 @@ enum class LineCleanupKind;
 class NoteWindowController final : public QObject, public NoteWindowControlling {
     Q_OBJECT
 public:
-    explicit NoteWindowController(NoteDocument &document);
+    // The window's menus act through controller; the editor follows the stores of services.
+    NoteWindowController(NoteDocument &document, const AppServices &services, DocumentController &controller);
     ~NoteWindowController() override;
 
     QWidget *window() const override;
@@ -33,6 +36,7 @@ public:
 private:
     void buildMenus();
 
+    AppServices m_services;
     QPointer<NoteDocument> m_document;
     std::unique_ptr<NoteEditorViewController> m_editor;
     QPointer<PlaceholderWindow> m_window;

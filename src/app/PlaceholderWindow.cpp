@@ -1,11 +1,10 @@
-// PlaceholderWindow: menus wired to the document and the shared document controller.
+// PlaceholderWindow: menus wired to the document and the document controller.
 #include "app/PlaceholderWindow.h"
 
 #include "app/FileChangedBar.h"
 #include "platform/core/ApplicationLifecycle.h"
 #include "platform/documents/Document.h"
 #include "platform/documents/DocumentController.h"
-#include "platform/documents/ErrorPresenter.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -13,7 +12,8 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
-PlaceholderWindow::PlaceholderWindow(Document *document) : m_document(document), m_label(new QLabel(this)) {
+PlaceholderWindow::PlaceholderWindow(Document *document, DocumentController &controller)
+    : m_document(document), m_controller(&controller), m_label(new QLabel(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     resize(660, 420);
     m_label->setAlignment(Qt::AlignCenter);
@@ -46,11 +46,11 @@ void PlaceholderWindow::setContent(QWidget *content) {
 
 void PlaceholderWindow::buildFileMenu() {
     QMenu *file = menuBar()->addMenu(tr("File"));
-    file->addAction(tr("New Document"), QKeySequence(Qt::CTRL | Qt::Key_N), [] {
-        if (DocumentController *controller = DocumentController::shared()) controller->newDocument();
+    file->addAction(tr("New Document"), QKeySequence(Qt::CTRL | Qt::Key_N), this, [this] {
+        if (m_controller) m_controller->newDocument();
     });
-    file->addAction(tr("Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O), [] {
-        if (DocumentController *controller = DocumentController::shared()) controller->openDocumentWithPanel();
+    file->addAction(tr("Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O), this, [this] {
+        if (m_controller) m_controller->openDocumentWithPanel();
     });
     QMenu *recent = file->addMenu(tr("Open Recent"));
     connect(recent, &QMenu::aboutToShow, this, [this, recent] { rebuildRecentMenu(recent); });
@@ -77,18 +77,18 @@ void PlaceholderWindow::buildFileMenu() {
 
 void PlaceholderWindow::rebuildRecentMenu(QMenu *menu) {
     menu->clear();
-    DocumentController *controller = DocumentController::shared();
-    const QList<QUrl> urls = controller ? controller->recentDocumentUrls() : QList<QUrl>();
+    const QList<QUrl> urls = m_controller ? m_controller->recentDocumentUrls() : QList<QUrl>();
     for (const QUrl &url : urls)
-        menu->addAction(QFileInfo(url.toLocalFile()).fileName(), this, [url] {
-            if (DocumentController *shared = DocumentController::shared())
-                shared->openDocument(url, true, [](Document *, bool, std::optional<Error> error) {
-                    if (error) ErrorPresenter::presentLater(*error);
-                });
+        menu->addAction(QFileInfo(url.toLocalFile()).fileName(), this, [this, url] {
+            if (!m_controller) return;
+            QPointer<DocumentController> controller = m_controller;
+            m_controller->openDocument(url, true, [controller](Document *, bool, std::optional<Error> error) {
+                if (error && controller) controller->presentErrorLater(*error);
+            });
         });
     menu->addSeparator();
-    QAction *clear = menu->addAction(tr("Clear Menu"), this, [] {
-        if (DocumentController *shared = DocumentController::shared()) shared->clearRecentDocuments();
+    QAction *clear = menu->addAction(tr("Clear Menu"), this, [this] {
+        if (m_controller) m_controller->clearRecentDocuments();
     });
     clear->setEnabled(!urls.isEmpty());
 }

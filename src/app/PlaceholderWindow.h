@@ -6,13 +6,15 @@
 #include <QPointer>
 
 class Document;
+class DocumentController;
 class QLabel;
 class QMenu;
 
 class PlaceholderWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    explicit PlaceholderWindow(Document *document);
+    // The File menu's New, Open and Open Recent go to controller.
+    PlaceholderWindow(Document *document, DocumentController &controller);
     // Replaces the name label with the note's content (the editor).
     void setContent(QWidget *content);
 
@@ -25,5 +27,6 @@ private:
     void rebuildRecentMenu(QMenu *menu);
 
     QPointer<Document> m_document;
+    QPointer<DocumentController> m_controller;
     QPointer<QLabel> m_label;
 };

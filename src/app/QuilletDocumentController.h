@@ -11,7 +11,7 @@ class QuilletDocumentController final : public DocumentController,
                                         public MenuBarDocumentControlling {
     Q_OBJECT
 public:
-    QuilletDocumentController() = default;
+    explicit QuilletDocumentController(DocumentInteraction &interaction) : DocumentController(interaction) {}
 
     // TabFileOpening
     void beginOpenPanelWithCompletion(std::function<void(std::optional<QList<QUrl>> urls)> completion) override;

@@ -75,8 +75,8 @@ bool isEmptyUntitled(const Document &document, const QByteArray &data) {
 
 } // namespace
 
-DocumentRecovery::DocumentRecovery(QString folder, QObject *parent)
-    : QObject(parent), m_folder(std::move(folder)), m_timer(new QTimer(this)) {
+DocumentRecovery::DocumentRecovery(QString folder, DocumentInteraction &interaction, QObject *parent)
+    : QObject(parent), m_folder(std::move(folder)), m_interaction(interaction), m_timer(new QTimer(this)) {
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &DocumentRecovery::writeNow);
 }
@@ -289,7 +289,7 @@ void DocumentRecovery::reportFailure(const Error &error) {
                         error.localizedDescription + QLatin1Char(' ') +
                             tr("Until this is solved, save your notes to keep your changes.")};
     // From the event loop: writes happen inside saves, closes and timers that must not wait on it.
-    QTimer::singleShot(0, this, [message] { DocumentInteraction::current().presentError(message, QApplication::activeWindow()); });
+    QTimer::singleShot(0, this, [this, message] { m_interaction.presentError(message, QApplication::activeWindow()); });
 }
 
 void DocumentRecovery::writeNow() {

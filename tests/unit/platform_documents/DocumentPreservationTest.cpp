@@ -20,7 +20,7 @@ class DocumentRecoveryTest : public ::testing::Test {
 protected:
     // One run of the application: a controller preserving into the shared folder.
     std::unique_ptr<ByteDocumentController> launch() {
-        auto controller = std::make_unique<ByteDocumentController>();
+        auto controller = std::make_unique<ByteDocumentController>(interaction);
         controller->setRecentDocumentsDefaults(defaults);
         controller->setRecoveryFolder(folder);
         controller->recovery()->setWriteDelay(50);
