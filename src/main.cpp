@@ -11,6 +11,7 @@
 #include "platform/core/Localization.h"
 #include "platform/core/NativePath.h"
 #include "platform/core/TerminationSignals.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/core/ThemeWatcher.h"
 #include "platform/documents/DocumentRecovery.h"
 #include "platform/documents/MessageBoxDocumentInteraction.h"
@@ -95,7 +96,7 @@ int main(int argc, char **argv) {
 
     QApplication::setPalette(AppearancePalette::palette(ThemeWatcher::shared().systemAppearance()));
     // The stores and services every part of the program shares, handed to what needs them.
-    const AppServices services = AppServices::standard();
+    AppServices services(UserDefaults::standard());
     MessageBoxDocumentInteraction interaction(services.defaults);
     QuilletDocumentController documentController(interaction);
     documentController.setRecentDocumentsDefaults(services.defaults);

@@ -16,7 +16,7 @@
 #include <QUrl>
 #include <QWidget>
 
-AppDelegate::AppDelegate(const AppServices &services, DocumentController &documentController)
+AppDelegate::AppDelegate(AppServices &services, DocumentController &documentController)
     : m_services(services), m_documentController(documentController) {}
 
 void AppDelegate::applicationWillFinishLaunching() {

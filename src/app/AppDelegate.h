@@ -15,7 +15,7 @@ class AppDelegate final : public QObject, public ApplicationDelegate {
     Q_OBJECT
 public:
     // The stores exist before the delegate, so first-launch values are written.
-    AppDelegate(const AppServices &services, DocumentController &documentController);
+    AppDelegate(AppServices &services, DocumentController &documentController);
     AppDelegate(const AppDelegate &) = delete;
     AppDelegate &operator=(const AppDelegate &) = delete;
 
@@ -36,10 +36,10 @@ public:
 
     static QString dockIconResource(DockIconStyle style);
 
-    const AppServices &services() const { return m_services; }
+    AppServices &services() const { return m_services; }
 
 private:
-    AppServices m_services;
+    AppServices &m_services;
     DocumentController &m_documentController;
     ObserverToken m_applicationPreferencesObserver;
     std::optional<DockIconStyle> m_appliedDockIconStyle;

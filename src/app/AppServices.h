@@ -1,24 +1,29 @@
 // The stores and services the whole process shares, handed by the application to what it creates.
 #pragma once
 
-class AppearancePreferences;
-class ApplicationPreferences;
-class AutoPastePreferences;
-class DocumentStatisticsPreferences;
-class EditorFontPreferences;
-class QuickActionPreferences;
+#include "preferences/AppearancePreferences.h"
+#include "preferences/ApplicationPreferences.h"
+#include "preferences/AutoPastePreferences.h"
+#include "preferences/DocumentStatisticsPreferences.h"
+#include "preferences/EditorFontPreferences.h"
+#include "preferences/QuickActionPreferences.h"
+
 class UserDefaults;
 
-// References only: the stores live until the process ends. Tests build one over their own stores.
+// One per process, made by main over the standard defaults; tests make one over their own.
+// Creating it creates every store, so first-launch values are written. Outlives the windows.
 struct AppServices {
-    UserDefaults &defaults;
-    AppearancePreferences &appearance;
-    EditorFontPreferences &editorFont;
-    QuickActionPreferences &quickActions;
-    ApplicationPreferences &application;
-    AutoPastePreferences &autoPaste;
-    DocumentStatisticsPreferences &documentStatistics;
+    explicit AppServices(UserDefaults &userDefaults) :
+        defaults(userDefaults), appearance(userDefaults), editorFont(userDefaults), quickActions(userDefaults),
+        application(userDefaults), autoPaste(userDefaults), documentStatistics(userDefaults) {}
+    AppServices(const AppServices &) = delete;
+    AppServices &operator=(const AppServices &) = delete;
 
-    // The process's own stores over the standard defaults; the one place that reaches them.
-    static AppServices standard();
+    UserDefaults &defaults;
+    AppearancePreferences appearance;
+    EditorFontPreferences editorFont;
+    QuickActionPreferences quickActions;
+    ApplicationPreferences application;
+    AutoPastePreferences autoPaste;
+    DocumentStatisticsPreferences documentStatistics;
 };

@@ -20,7 +20,7 @@
 
 #include <algorithm>
 
-NoteWindowController::NoteWindowController(NoteDocument &document, const AppServices &services,
+NoteWindowController::NoteWindowController(NoteDocument &document, AppServices &services,
                                            DocumentController &controller)
     : m_services(services), m_document(&document),
       m_editor(std::make_unique<NoteEditorViewController>(document, services.appearance, services.editorFont,

@@ -20,7 +20,7 @@ class NoteWindowController final : public QObject, public NoteWindowControlling 
     Q_OBJECT
 public:
     // The window's menus act through controller; the editor follows the stores of services.
-    NoteWindowController(NoteDocument &document, const AppServices &services, DocumentController &controller);
+    NoteWindowController(NoteDocument &document, AppServices &services, DocumentController &controller);
     ~NoteWindowController() override;
 
     QWidget *window() const override;
@@ -36,7 +36,7 @@ public:
 private:
     void buildMenus();
 
-    AppServices m_services;
+    AppServices &m_services;
     QPointer<NoteDocument> m_document;
     std::unique_ptr<NoteEditorViewController> m_editor;
     QPointer<PlaceholderWindow> m_window;

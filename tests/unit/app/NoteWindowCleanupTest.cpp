@@ -41,8 +41,8 @@ protected:
     }
     void TearDown() override { services.appearance.setMode(AppearanceMode::automatic); }
 
-    const AppServices services = AppServices::standard();
     UserDefaults defaults;
+    AppServices services{defaults};
     MessageBoxDocumentInteraction interaction{defaults};
     QuilletDocumentController controller{interaction};
 };

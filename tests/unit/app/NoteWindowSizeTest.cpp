@@ -14,8 +14,9 @@
 TEST(NoteWindowSize, HugeStoredSizesAreClampedToTheScreenAndStayStored) {
     static const QString config = testsupport::makeTempDir();
     qputenv("XDG_CONFIG_HOME", config.toUtf8());
-    const AppServices services = AppServices::standard();
-    MessageBoxDocumentInteraction interaction(services.defaults);
+    UserDefaults defaults;
+    AppServices services(defaults);
+    MessageBoxDocumentInteraction interaction(defaults);
     QuilletDocumentController controller(interaction);
     NoteDocument::setWindowControllerFactory([&](NoteDocument &document) {
         return std::make_unique<NoteWindowController>(document, services, controller);
@@ -27,7 +28,6 @@ TEST(NoteWindowSize, HugeStoredSizesAreClampedToTheScreenAndStayStored) {
     const struct {
         qlonglong width, height;
     } cases[] = {{30000, 30000}, {100000, 500}, {4294967000LL, 4294967000LL}, {660, 420}};
-    UserDefaults &defaults = services.defaults;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.width);
         defaults.setInteger(QStringLiteral("defaultWindowWidth"), c.width);

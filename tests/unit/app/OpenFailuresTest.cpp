@@ -3,6 +3,7 @@
 #include "app/NoteWindowController.h"
 #include "app/QuilletDocumentController.h"
 #include "document/NoteDocument.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/documents/DocumentInteraction.h"
 #include "support/TestSupport.h"
 
@@ -28,7 +29,8 @@ public:
 TEST(OpenFailures, ManyFilesThatFailAreOneAlertAndTheGoodOneStillOpens) {
     static const QString config = testsupport::makeTempDir();
     qputenv("XDG_CONFIG_HOME", config.toUtf8());
-    const AppServices services = AppServices::standard();
+    UserDefaults defaults;
+    AppServices services(defaults);
     CountingInteraction interaction;
     QuilletDocumentController controller(interaction);
     NoteDocument::setWindowControllerFactory([&](NoteDocument &document) {

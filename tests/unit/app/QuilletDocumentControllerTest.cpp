@@ -39,7 +39,7 @@ protected:
 
     QString dir = testsupport::makeTempDir();
     UserDefaults defaults;
-    const AppServices services = AppServices::standard();
+    AppServices services{defaults};
     MessageBoxDocumentInteraction interaction{defaults};
     QuilletDocumentController controller{interaction};
 };

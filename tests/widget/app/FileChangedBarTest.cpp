@@ -4,6 +4,7 @@
 #include "app/NoteWindowController.h"
 #include "app/QuilletDocumentController.h"
 #include "document/NoteDocument.h"
+#include "platform/core/UserDefaults.h"
 #include "document/NoteTextStorage.h"
 #include "platform/documents/DocumentInteraction.h"
 #include "platform/text/TextView.h"
@@ -44,7 +45,8 @@ public:
 TEST(FileChangedBar, ShowsAtOnceAndOffersToReloadOrKeepTheEdits) {
     static const QString config = testsupport::makeTempDir();
     qputenv("XDG_CONFIG_HOME", config.toUtf8());
-    const AppServices services = AppServices::standard();
+    UserDefaults defaults;
+    AppServices services(defaults);
     CapturingInteraction interaction;
     QuilletDocumentController controller(interaction);
     NoteDocument::setWindowControllerFactory([&](NoteDocument &document) {
