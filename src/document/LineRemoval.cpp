@@ -82,14 +82,21 @@ QList<TextRange> rangesToRemove(QStringView text, LineCleanupKind kind, const QL
             removed.append({start, lineEnd - start});
     };
 
+    // Block by block, so the line starts found stay few and in cache.
+    constexpr qsizetype block = 1 << 16;
     std::vector<qsizetype> starts;
-    LineBreaks::appendLineStarts(text, 0, 0, starts);
     qsizetype lineStart = 0;
-    for (const qsizetype lineEnd : starts) {
-        // The break is CR LF, CR or LF; only a pair takes two characters.
-        const bool pair = lineEnd - 2 >= lineStart && text[lineEnd - 1] == u'\n' && text[lineEnd - 2] == u'\r';
-        judge(lineStart, lineEnd - (pair ? 2 : 1), lineEnd);
-        lineStart = lineEnd;
+    for (qsizetype from = 0; from < text.size(); from += block) {
+        const qsizetype to = std::min(from + block, text.size());
+        starts.clear();
+        const char16_t following = to < text.size() ? text[to].unicode() : 0;
+        LineBreaks::appendLineStarts(text.sliced(from, to - from), from, following, starts);
+        for (const qsizetype lineEnd : starts) {
+            // The break is CR LF, CR or LF; only a pair takes two characters.
+            const bool pair = lineEnd - 2 >= lineStart && text[lineEnd - 1] == u'\n' && text[lineEnd - 2] == u'\r';
+            judge(lineStart, lineEnd - (pair ? 2 : 1), lineEnd);
+            lineStart = lineEnd;
+        }
     }
     if (lineStart < text.size()) judge(lineStart, text.size(), text.size());
     return removed;
