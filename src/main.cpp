@@ -1,5 +1,6 @@
 // Entry point: document controller, application, delegate, launch, event loop.
 #include "app/AppDelegate.h"
+#include "app/AppServices.h"
 #include "app/CommandLine.h"
 #include "app/NoteWindowController.h"
 #include "app/QuilletDocumentController.h"
@@ -10,11 +11,11 @@
 #include "platform/core/Localization.h"
 #include "platform/core/NativePath.h"
 #include "platform/core/TerminationSignals.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/core/ThemeWatcher.h"
 #include "platform/documents/DesktopRecentFiles.h"
 #include "platform/documents/DocumentRecovery.h"
-#include "platform/documents/ErrorPresenter.h"
-#include "preferences/ApplicationPreferences.h"
+#include "platform/documents/MessageBoxDocumentInteraction.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -58,9 +60,6 @@ int main(int argc, char **argv) {
         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
-    // Created first so that it is the shared controller.
-    QuilletDocumentController documentController;
-
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillet"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLET_VERSION));
@@ -74,6 +73,7 @@ int main(int argc, char **argv) {
     const QStringList urls = InstanceChannel::urlsFromNativeArguments(commandLine.files, NativePath::currentFolder());
 
     InstanceChannel channel;
+    std::optional<Error> aloneProblem;
     switch (channel.start(InstanceRequest{urls, commandLine.newDocument})) {
     case InstanceChannel::Role::HandedOver: return 0;
     case InstanceChannel::Role::Unreachable: {
@@ -85,10 +85,10 @@ int main(int argc, char **argv) {
     }
     case InstanceChannel::Role::Alone:
         std::fprintf(stderr, "quillet: %s\n", qPrintable(channel.problem()));
-        ErrorPresenter::presentLater(Error{QStringLiteral("Quillet.Instance"), 1, channel.problem(),
+        aloneProblem = Error{QStringLiteral("Quillet.Instance"), 1, channel.problem(),
                                            QCoreApplication::translate(
                                                "main", "This copy of Quillet runs alone: files opened from other "
-                                                       "launches open in other copies.")});
+                                                       "launches open in other copies.")};
         break;
     case InstanceChannel::Role::Primary:
         if (!channel.problem().isEmpty()) std::fprintf(stderr, "quillet: %s\n", qPrintable(channel.problem()));
@@ -96,9 +96,15 @@ int main(int argc, char **argv) {
     }
 
     QApplication::setPalette(AppearancePalette::palette(ThemeWatcher::shared().systemAppearance()));
-    NoteDocument::setWindowControllerFactory(
-        [](NoteDocument &document) { return std::make_unique<NoteWindowController>(document); });
-    AppDelegate delegate(ApplicationPreferences::shared());
+    // The stores and services every part of the program shares, handed to what needs them.
+    AppServices services(UserDefaults::standard());
+    MessageBoxDocumentInteraction interaction(services.defaults);
+    QuilletDocumentController documentController(interaction);
+    documentController.setRecentDocumentsDefaults(services.defaults);
+    NoteDocument::setWindowControllerFactory([&services, &documentController](NoteDocument &document) {
+        return std::make_unique<NoteWindowController>(document, services, documentController);
+    });
+    AppDelegate delegate(services, documentController);
     ApplicationLifecycle lifecycle(delegate);
     // Only the instance that stays preserves and restores unsaved work, and only one copy at a
     // time: a copy running alone beside another must not restore or rewrite the other's copies.
@@ -122,6 +128,7 @@ int main(int argc, char **argv) {
                          if (request.newDocument) delegate.openUntitledNote();
                      });
     if (commandLine.newDocument) delegate.openUntitledNoteAtLaunch();
+    if (aloneProblem) documentController.presentErrorLater(*aloneProblem);
 
     // Logging out, a terminal closing or the display going away end the program without a
     // chance to ask: unsaved work goes to the recovery copies (and notes with a file are saved).

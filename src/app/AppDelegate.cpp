@@ -6,13 +6,8 @@
 #include "platform/core/SavedWindowFrames.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/documents/DocumentController.h"
-#include "platform/documents/ErrorPresenter.h"
-#include "preferences/AppearancePreferences.h"
+#include "platform/documents/DocumentInteraction.h"
 #include "preferences/ApplicationPreferences.h"
-#include "preferences/AutoPastePreferences.h"
-#include "preferences/DocumentStatisticsPreferences.h"
-#include "preferences/EditorFontPreferences.h"
-#include "preferences/QuickActionPreferences.h"
 
 #include <QApplication>
 #include <QFile>
@@ -21,22 +16,17 @@
 #include <QUrl>
 #include <QWidget>
 
-AppDelegate::AppDelegate(ApplicationPreferences &applicationPreferences)
-    : m_appearancePreferences(AppearancePreferences::shared()),
-      m_editorFontPreferences(EditorFontPreferences::shared()),
-      m_quickActionPreferences(QuickActionPreferences::shared()),
-      m_applicationPreferences(applicationPreferences),
-      m_autoPastePreferences(AutoPastePreferences::shared()),
-      m_documentStatisticsPreferences(DocumentStatisticsPreferences::shared()) {}
+AppDelegate::AppDelegate(AppServices &services, DocumentController &documentController)
+    : m_services(services), m_documentController(documentController) {}
 
 void AppDelegate::applicationWillFinishLaunching() {
-    UserDefaults &standard = UserDefaults::standard();
+    UserDefaults &standard = m_services.defaults;
     standard.removeObject(QStringLiteral("finderCreationFolderBookmarks"));
     SavedWindowFrames::remove(standard, QStringLiteral("Quillet.DocumentWindow"));
     applyDockIconStyle();
     QPointer<AppDelegate> self(this);
     m_applicationPreferencesObserver = NotificationCenter::defaultCenter().observe(
-        ApplicationPreferences::didChangeNotification(), &m_applicationPreferences, NotificationDelivery::MainQueue,
+        ApplicationPreferences::didChangeNotification(), &m_services.application, NotificationDelivery::MainQueue,
         [self](const Notification &) {
             MainQueue::async([self] {
                 if (self) self->applyDockIconStyle();
@@ -50,7 +40,7 @@ QString AppDelegate::dockIconResource(DockIconStyle style) {
 }
 
 void AppDelegate::applyDockIconStyle() {
-    const DockIconStyle style = m_applicationPreferences.dockIconStyle();
+    const DockIconStyle style = m_services.application.dockIconStyle();
     if (m_appliedDockIconStyle == style) return;
     m_appliedDockIconStyle = style;
     const QString resource = dockIconResource(style);
@@ -59,22 +49,20 @@ void AppDelegate::applyDockIconStyle() {
 }
 
 void AppDelegate::openUrls(const QStringList &urls) {
-    DocumentController *controller = DocumentController::shared();
-    if (!controller) return;
     for (const QString &text : urls) {
         const QUrl url(text);
         if (!url.isLocalFile()) continue;
         // Failures wait for the event loop and are gathered: opening thousands of files that
         // cannot be read gives one alert, not one alert inside another.
-        controller->openDocument(url, true, [](Document *, bool, std::optional<Error> error) {
-            if (error) ErrorPresenter::presentLater(*error);
+        QPointer<DocumentController> controller(&m_documentController);
+        m_documentController.openDocument(url, true, [controller](Document *, bool, std::optional<Error> error) {
+            if (error && controller) controller->presentErrorLater(*error);
         });
     }
 }
 
 bool AppDelegate::applicationShouldOpenUntitledFile() {
-    DocumentController *controller = DocumentController::shared();
-    return controller && (m_untitledNoteAtLaunch || controller->documents().isEmpty());
+    return m_untitledNoteAtLaunch || m_documentController.documents().isEmpty();
 }
 
 bool AppDelegate::applicationOpenUntitledFile() {
@@ -83,24 +71,20 @@ bool AppDelegate::applicationOpenUntitledFile() {
 }
 
 bool AppDelegate::openUntitledNote() {
-    DocumentController *controller = DocumentController::shared();
-    if (!controller) return false;
     Error error;
-    Document *document = controller->openUntitledDocument(true, &error);
-    if (!document) ErrorPresenter::present(error);
+    Document *document = m_documentController.openUntitledDocument(true, &error);
+    if (!document) m_documentController.interaction().presentError(error, nullptr);
     return document != nullptr;
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool) {
-    DocumentController *controller = DocumentController::shared();
     QList<QWidget *> windows;
-    if (controller)
-        for (Document *document : controller->documents()) windows += document->windows();
+    for (Document *document : m_documentController.documents()) windows += document->windows();
     if (windows.isEmpty()) {
         openUntitledNote();
         return true;
     }
-    for (Document *document : controller->documents()) document->showWindows();
+    for (Document *document : m_documentController.documents()) document->showWindows();
     for (QWidget *window : std::as_const(windows)) {
         if (window->isMinimized()) window->showNormal();
         window->show();
@@ -111,22 +95,23 @@ bool AppDelegate::applicationShouldHandleReopen(bool) {
 }
 
 TerminateReply AppDelegate::applicationShouldTerminate() {
-    DocumentController *controller = DocumentController::shared();
-    if (!controller || !controller->hasEditedDocuments()) return TerminateReply::Now;
+    if (!m_documentController.hasEditedDocuments()) return TerminateReply::Now;
     // Reviewed on the next turn, outside the menu or key event that asked to quit.
-    MainQueue::async([] {
-        DocumentController *shared = DocumentController::shared();
-        const bool allReviewed = !shared || shared->reviewUnsavedDocuments();
+    QPointer<DocumentController> controller(&m_documentController);
+    MainQueue::async([controller] {
+        const bool allReviewed = !controller || controller->reviewUnsavedDocuments();
         if (ApplicationLifecycle *lifecycle = ApplicationLifecycle::instance()) lifecycle->replyToShouldTerminate(allReviewed);
     });
     return TerminateReply::Later;
 }
 
 bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() {
-    return m_applicationPreferences.defaults().boolForKey(QStringLiteral("quitWhenLastWindowCloses"));
+    return m_services.application.defaults().boolForKey(QStringLiteral("quitWhenLastWindowCloses"));
 }
 
 void AppDelegate::applicationWillTerminate() {
-    if (DocumentController *controller = DocumentController::shared()) controller->prepareForTermination();
-    UserDefaults::standard().synchronize();
+    // Nothing copied while the program quits lands in a note.
+    m_services.autoPasteCoordinator.deactivate();
+    m_documentController.prepareForTermination();
+    m_services.defaults.synchronize();
 }

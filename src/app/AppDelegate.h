@@ -1,6 +1,7 @@
 // The application's delegate: what lives for the whole process, launch, re-open and quitting.
 #pragma once
 
+#include "app/AppServices.h"
 #include "platform/core/ApplicationDelegate.h"
 #include "platform/core/NotificationCenter.h"
 #include "preferences/DockIconStyle.h"
@@ -8,18 +9,13 @@
 #include <QObject>
 #include <optional>
 
-class AppearancePreferences;
-class ApplicationPreferences;
-class AutoPastePreferences;
-class DocumentStatisticsPreferences;
-class EditorFontPreferences;
-class QuickActionPreferences;
+class DocumentController;
 
 class AppDelegate final : public QObject, public ApplicationDelegate {
     Q_OBJECT
 public:
-    // Creating the delegate creates every shared store, so first-launch values are written.
-    explicit AppDelegate(ApplicationPreferences &applicationPreferences);
+    // The stores exist before the delegate, so first-launch values are written.
+    AppDelegate(AppServices &services, DocumentController &documentController);
     AppDelegate(const AppDelegate &) = delete;
     AppDelegate &operator=(const AppDelegate &) = delete;
 
@@ -40,20 +36,11 @@ public:
 
     static QString dockIconResource(DockIconStyle style);
 
-    AppearancePreferences &appearancePreferences() const { return m_appearancePreferences; }
-    EditorFontPreferences &editorFontPreferences() const { return m_editorFontPreferences; }
-    QuickActionPreferences &quickActionPreferences() const { return m_quickActionPreferences; }
-    ApplicationPreferences &applicationPreferences() const { return m_applicationPreferences; }
-    AutoPastePreferences &autoPastePreferences() const { return m_autoPastePreferences; }
-    DocumentStatisticsPreferences &documentStatisticsPreferences() const { return m_documentStatisticsPreferences; }
+    AppServices &services() const { return m_services; }
 
 private:
-    AppearancePreferences &m_appearancePreferences;
-    EditorFontPreferences &m_editorFontPreferences;
-    QuickActionPreferences &m_quickActionPreferences;
-    ApplicationPreferences &m_applicationPreferences;
-    AutoPastePreferences &m_autoPastePreferences;
-    DocumentStatisticsPreferences &m_documentStatisticsPreferences;
+    AppServices &m_services;
+    DocumentController &m_documentController;
     ObserverToken m_applicationPreferencesObserver;
     std::optional<DockIconStyle> m_appliedDockIconStyle;
     bool m_untitledNoteAtLaunch = false;

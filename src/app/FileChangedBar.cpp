@@ -3,7 +3,6 @@
 
 #include "platform/documents/Document.h"
 #include "platform/documents/DocumentInteraction.h"
-#include "platform/documents/FileErrorMessages.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -52,7 +51,5 @@ void FileChangedBar::reload() {
     if (!m_document) return;
     Error error;
     if (m_document->revertToSaved(&error)) return;
-    if (error.domain == FileErrors::domain && error.code == FileErrors::readInapplicableStringEncoding)
-        error = FileErrorMessages::notUtf8(m_document->displayName());
-    DocumentInteraction::current().presentError(error, window());
+    if (DocumentInteraction *interaction = m_document->interaction()) interaction->presentError(error, window());
 }

@@ -11,7 +11,6 @@
 #include "platform/core/Appearance.h"
 #include "platform/core/ApplicationLifecycle.h"
 #include "platform/documents/DocumentController.h"
-#include "platform/documents/ErrorPresenter.h"
 #include "autopaste/AutoPasteCoordinator.h"
 #include "platform/core/SystemPasteboard.h"
 #include "platform/windows/TitleBar.h"
@@ -38,15 +37,15 @@
 
 #include <algorithm>
 
-NoteWindowController::NoteWindowController(NoteDocument &document)
-    : m_document(&document),
-      m_editor(std::make_unique<NoteEditorViewController>(document, AppearancePreferences::shared(),
-                                                          EditorFontPreferences::shared(),
-                                                          DocumentStatisticsPreferences::shared())),
+NoteWindowController::NoteWindowController(NoteDocument &document, AppServices &services,
+                                           DocumentController &controller)
+    : m_services(services), m_controller(&controller), m_document(&document),
+      m_editor(std::make_unique<NoteEditorViewController>(document, services.appearance, services.editorFont,
+                                                          services.documentStatistics)),
       m_window(std::make_unique<Window>()) {
     m_window->setDelegate(this);
     m_window->setContentView(makeContent());
-    ApplicationPreferences &application = ApplicationPreferences::shared();
+    ApplicationPreferences &application = services.application;
     QScreen *screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen() : nullptr;
     if (!screen) screen = QGuiApplication::primaryScreen();
     m_window->frame()->resize(initialWindowSize(application.defaultWindowWidth(), application.defaultWindowHeight(),
@@ -67,10 +66,10 @@ NoteWindowController::NoteWindowController(NoteDocument &document)
         if (self) self->configureTitlebarActions();
     };
     m_quickActionObserver = NotificationCenter::defaultCenter().observe(
-        QuickActionPreferences::didChangeNotification(), &QuickActionPreferences::shared(), NotificationDelivery::MainQueue,
+        QuickActionPreferences::didChangeNotification(), &m_services.quickActions, NotificationDelivery::MainQueue,
         reconfigure);
     m_autoPasteObserver = NotificationCenter::defaultCenter().observe(
-        AutoPasteCoordinator::didChangeNotification(), &AutoPasteCoordinator::shared(), NotificationDelivery::MainQueue,
+        AutoPasteCoordinator::didChangeNotification(), &m_services.autoPasteCoordinator, NotificationDelivery::MainQueue,
         reconfigure);
 }
 
@@ -86,7 +85,7 @@ void NoteWindowController::setSettingsPresenter(std::function<void()> showSettin
 }
 
 QList<QuickActionIdentifier> NoteWindowController::titlebarActionList() const {
-    QList<QuickActionIdentifier> actions = QuickActionPreferences::shared().enabledActions();
+    QList<QuickActionIdentifier> actions = m_services.quickActions.enabledActions();
     // In a window of several tabs, each tab carries its own copy and Auto Paste buttons.
     if (m_window && m_window->tabGroup() && m_window->tabGroup()->windows().size() > 1) {
         actions.removeAll(QuickActionIdentifier::copy);
@@ -131,7 +130,7 @@ void NoteWindowController::configureTitlebarActions() {
     };
     QHash<QuickActionIdentifier, QuickActionShortcut> shortcuts;
     for (QuickActionIdentifier action : actions)
-        if (const auto shortcut = QuickActionPreferences::shared().shortcut(action)) shortcuts.insert(action, *shortcut);
+        if (const auto shortcut = m_services.quickActions.shortcut(action)) shortcuts.insert(action, *shortcut);
 
     m_titlebarActions->tooltipPresenter().dismissTooltip();
     m_titlebarActions->setOrderedActions(actions);
@@ -221,10 +220,10 @@ void NoteWindowController::setPinnedState(bool pinned) {
     if (m_document) NotificationCenter::defaultCenter().post(NoteDocument::presentationDidChangeNotification(), m_document.data());
 }
 
-bool NoteWindowController::isAutoPasteTarget() const { return AutoPasteCoordinator::shared().isTarget(this); }
+bool NoteWindowController::isAutoPasteTarget() const { return m_services.autoPasteCoordinator.isTarget(this); }
 
 void NoteWindowController::toggleAutoPaste() {
-    AutoPasteCoordinator &coordinator = AutoPasteCoordinator::shared();
+    AutoPasteCoordinator &coordinator = m_services.autoPasteCoordinator;
     if (coordinator.isTarget(this)) coordinator.deactivate(this);
     else coordinator.activate(*this);
     configureTitlebarActions();
@@ -247,7 +246,7 @@ void NoteWindowController::showClipboardAccessAlert() {
 }
 
 void NoteWindowController::newStandaloneDocument() {
-    if (DocumentController *controller = DocumentController::shared()) controller->newDocument();
+    if (m_controller) m_controller->newDocument();
 }
 
 bool NoteWindowController::isPinned() const { return m_window->level() == WindowLevel::floating; }
@@ -256,7 +255,7 @@ bool NoteWindowController::windowShouldClose(Window &) { return !m_document || m
 
 void NoteWindowController::windowWillClose(Window &) {
     if (m_titlebarActions) m_titlebarActions->tooltipPresenter().dismissTooltip();
-    AutoPasteCoordinator::shared().deactivate(this);
+    m_services.autoPasteCoordinator.deactivate(this);
     // Back to the normal level, so a window shown again does not float by surprise; no one is
     // told, the note is going away.
     m_window->setLevel(WindowLevel::normal);
@@ -320,7 +319,7 @@ void NoteWindowController::buildMenus() {
     find->addAction(tr("Use Selection for Find"), QKeySequence(Qt::CTRL | Qt::Key_E), text,
                     findAction(TextView::FindAction::SetFindString));
 
-    bar->addMenu(StatisticsViewMenu::make(DocumentStatisticsPreferences::shared(), m_window->frame()));
+    bar->addMenu(StatisticsViewMenu::make(m_services.documentStatistics, m_window->frame()));
 
     QMenu *window = bar->addMenu(tr("Window"));
     QAction *pin = window->addAction(tr("Pin Window on Top"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), this,
@@ -335,11 +334,11 @@ void NoteWindowController::buildMenus() {
 
 void NoteWindowController::buildFileMenu(QMenuBar *bar) {
     QMenu *file = bar->addMenu(tr("File"));
-    file->addAction(tr("New Document"), QKeySequence(Qt::CTRL | Qt::Key_N), [] {
-        if (DocumentController *controller = DocumentController::shared()) controller->newDocument();
+    file->addAction(tr("New Document"), QKeySequence(Qt::CTRL | Qt::Key_N), this, [this] {
+        if (m_controller) m_controller->newDocument();
     });
-    file->addAction(tr("Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O), [] {
-        if (DocumentController *controller = DocumentController::shared()) controller->openDocumentWithPanel();
+    file->addAction(tr("Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O), this, [this] {
+        if (m_controller) m_controller->openDocumentWithPanel();
     });
     QMenu *recent = file->addMenu(tr("Open Recent"));
     connect(recent, &QMenu::aboutToShow, this, [this, recent] { rebuildRecentMenu(recent); });
@@ -366,18 +365,18 @@ void NoteWindowController::buildFileMenu(QMenuBar *bar) {
 
 void NoteWindowController::rebuildRecentMenu(QMenu *menu) {
     menu->clear();
-    DocumentController *controller = DocumentController::shared();
-    const QList<QUrl> urls = controller ? controller->recentDocumentUrls() : QList<QUrl>();
+    const QList<QUrl> urls = m_controller ? m_controller->recentDocumentUrls() : QList<QUrl>();
     for (const QUrl &url : urls)
-        menu->addAction(QFileInfo(url.toLocalFile()).fileName(), this, [url] {
-            if (DocumentController *shared = DocumentController::shared())
-                shared->openDocument(url, true, [](Document *, bool, std::optional<Error> error) {
-                    if (error) ErrorPresenter::presentLater(*error);
-                });
+        menu->addAction(QFileInfo(url.toLocalFile()).fileName(), this, [this, url] {
+            if (!m_controller) return;
+            QPointer<DocumentController> controller = m_controller;
+            m_controller->openDocument(url, true, [controller](Document *, bool, std::optional<Error> error) {
+                if (error && controller) controller->presentErrorLater(*error);
+            });
         });
     menu->addSeparator();
-    QAction *clear = menu->addAction(tr("Clear Menu"), this, [] {
-        if (DocumentController *shared = DocumentController::shared()) shared->clearRecentDocuments();
+    QAction *clear = menu->addAction(tr("Clear Menu"), this, [this] {
+        if (m_controller) m_controller->clearRecentDocuments();
     });
     clear->setEnabled(!urls.isEmpty());
 }

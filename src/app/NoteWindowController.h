@@ -1,6 +1,7 @@
 // The provisional note window: the editor in a frame with File, Edit, Find, View and Window menus.
 #pragma once
 
+#include "app/AppServices.h"
 #include "autopaste/AutoPasteTarget.h"
 #include "document/NoteWindowControlling.h"
 #include "platform/core/NotificationCenter.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class DocumentController;
 class NoteDocument;
 class NoteEditorViewController;
 class NoteTitlebarActionsViewController;
@@ -29,7 +31,8 @@ class NoteWindowController final : public QObject,
                                    public AutoPasteTarget {
     Q_OBJECT
 public:
-    explicit NoteWindowController(NoteDocument &document);
+    // The window's menus act through controller; the editor follows the stores of services.
+    NoteWindowController(NoteDocument &document, AppServices &services, DocumentController &controller);
     ~NoteWindowController() override;
 
     QWidget *window() const override;
@@ -82,6 +85,8 @@ private:
     void buildFileMenu(QMenuBar *bar);
     void rebuildRecentMenu(QMenu *menu);
 
+    AppServices &m_services;
+    QPointer<DocumentController> m_controller;
     QPointer<NoteDocument> m_document;
     std::unique_ptr<NoteEditorViewController> m_editor;
     // Declared after the editor so it goes first: its content is the editor's view.

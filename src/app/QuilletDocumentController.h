@@ -13,7 +13,7 @@ class QuilletDocumentController final : public DocumentController,
                                         public MenuBarDocumentControlling {
     Q_OBJECT
 public:
-    QuilletDocumentController() = default;
+    explicit QuilletDocumentController(DocumentInteraction &interaction) : DocumentController(interaction) {}
 
     // Files noted as recent are also reported to the desktop's list; none by default, so that
     // tests never touch the user's list.

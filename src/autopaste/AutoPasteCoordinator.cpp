@@ -4,7 +4,6 @@
 
 #include "platform/core/AutoPastePasteboard.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/core/SystemPasteboard.h"
 #include "preferences/AutoPastePreferences.h"
 
 #include <QCoreApplication>
@@ -20,12 +19,6 @@ AutoPasteCoordinator::AutoPasteCoordinator(AutoPastePasteboard &pasteboard, Auto
 }
 
 AutoPasteCoordinator::~AutoPasteCoordinator() { m_timer.stop(); }
-
-AutoPasteCoordinator &AutoPasteCoordinator::shared() {
-    static AutoPasteCoordinator *coordinator =
-        new AutoPasteCoordinator(SystemPasteboard::general(), AutoPastePreferences::shared(), qApp);
-    return *coordinator;
-}
 
 AutoPasteTarget *AutoPasteCoordinator::target() const { return m_targetObject ? m_target : nullptr; }
 

@@ -19,8 +19,6 @@ public:
     AutoPasteCoordinator(AutoPastePasteboard &pasteboard, AutoPastePreferences &separatorPreferences,
                          QObject *parent = nullptr);
     ~AutoPasteCoordinator() override;
-    // The system clipboard and the shared separator preferences.
-    static AutoPasteCoordinator &shared();
 
     static QString didChangeNotification() { return QStringLiteral("Quillet.AutoPasteCoordinatorDidChange"); }
     static QString capturedTextNotification() { return QStringLiteral("Quillet.AutoPasteCapturedText"); }

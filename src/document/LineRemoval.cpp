@@ -1,12 +1,14 @@
 // Line scan, scope test and duplicate keys of the line clean-up.
 #include "document/LineRemoval.h"
 
+#include "platform/text/core/LineBreaks.h"
 #include "platform/text/core/TextRanges.h"
 
 #include <QCoreApplication>
 #include <QSet>
 #include <QtNumeric>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -80,19 +82,23 @@ QList<TextRange> rangesToRemove(QStringView text, LineCleanupKind kind, const QL
             removed.append({start, lineEnd - start});
     };
 
-    const char16_t *characters = text.utf16();
-    const qsizetype length = text.size();
+    // Block by block, so the line starts found stay few and in cache.
+    constexpr qsizetype block = 1 << 16;
+    std::vector<qsizetype> starts;
     qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t c = characters[i];
-        if (c != u'\n' && c != u'\r') continue;
-        qsizetype breakEnd = i + 1;
-        if (c == u'\r' && breakEnd < length && characters[breakEnd] == u'\n') ++breakEnd;
-        judge(lineStart, i, breakEnd);
-        lineStart = breakEnd;
-        i = breakEnd - 1;
+    for (qsizetype from = 0; from < text.size(); from += block) {
+        const qsizetype to = std::min(from + block, text.size());
+        starts.clear();
+        const char16_t following = to < text.size() ? text[to].unicode() : 0;
+        LineBreaks::appendLineStarts(text.sliced(from, to - from), from, following, starts);
+        for (const qsizetype lineEnd : starts) {
+            // The break is CR LF, CR or LF; only a pair takes two characters.
+            const bool pair = lineEnd - 2 >= lineStart && text[lineEnd - 1] == u'\n' && text[lineEnd - 2] == u'\r';
+            judge(lineStart, lineEnd - (pair ? 2 : 1), lineEnd);
+            lineStart = lineEnd;
+        }
     }
-    if (lineStart < length) judge(lineStart, length, length);
+    if (lineStart < text.size()) judge(lineStart, text.size(), text.size());
     return removed;
 }
 

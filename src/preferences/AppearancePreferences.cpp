@@ -13,11 +13,6 @@ AppearancePreferences::AppearancePreferences(UserDefaults &defaults)
       m_mode(enumFromRawValue<AppearanceMode>(defaults.stringValue(modeKey).value_or(QString()))
                  .value_or(AppearanceMode::automatic)) {}
 
-AppearancePreferences &AppearancePreferences::shared() {
-    static AppearancePreferences *instance = new AppearancePreferences(UserDefaults::standard()); // lives until exit
-    return *instance;
-}
-
 QString AppearancePreferences::didChangeNotification() { return QStringLiteral("Quillet.AppearanceModeDidChange"); }
 
 void AppearancePreferences::setMode(AppearanceMode mode) {

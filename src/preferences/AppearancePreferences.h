@@ -13,8 +13,6 @@ public:
     AppearancePreferences(const AppearancePreferences &) = delete;
     AppearancePreferences &operator=(const AppearancePreferences &) = delete;
 
-    // The process-wide store over UserDefaults::standard(), created on first use.
-    static AppearancePreferences &shared();
     static QString didChangeNotification();
 
     UserDefaults &defaults() const { return m_defaults; }

@@ -17,11 +17,6 @@ const QString lastPaneKey = QStringLiteral("Quillet.Settings.LastPane");
 
 ApplicationPreferences::ApplicationPreferences(UserDefaults &defaults) : m_defaults(defaults) { migrate(); }
 
-ApplicationPreferences &ApplicationPreferences::shared() {
-    static ApplicationPreferences *instance = new ApplicationPreferences(UserDefaults::standard()); // lives until exit
-    return *instance;
-}
-
 QString ApplicationPreferences::didChangeNotification() {
     return QStringLiteral("Quillet.ApplicationPreferencesDidChange");
 }

@@ -21,7 +21,6 @@ public:
     ApplicationPreferences(const ApplicationPreferences &) = delete;
     ApplicationPreferences &operator=(const ApplicationPreferences &) = delete;
 
-    static ApplicationPreferences &shared();
     static QString didChangeNotification();
 
     UserDefaults &defaults() const { return m_defaults; }

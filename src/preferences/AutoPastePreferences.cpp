@@ -18,11 +18,6 @@ AutoPastePreferences::AutoPastePreferences(UserDefaults &defaults) : m_defaults(
     if (!storedSeparator(m_defaults)) m_defaults.setString(separatorKey, rawValue(AutoPasteSeparator::newLine));
 }
 
-AutoPastePreferences &AutoPastePreferences::shared() {
-    static AutoPastePreferences *instance = new AutoPastePreferences(UserDefaults::standard()); // lives until exit
-    return *instance;
-}
-
 QString AutoPastePreferences::didChangeNotification() { return QStringLiteral("Quillet.AutoPastePreferencesDidChange"); }
 
 AutoPasteSeparator AutoPastePreferences::separator() const {

@@ -13,7 +13,6 @@ public:
     AutoPastePreferences(const AutoPastePreferences &) = delete;
     AutoPastePreferences &operator=(const AutoPastePreferences &) = delete;
 
-    static AutoPastePreferences &shared();
     static QString didChangeNotification();
 
     UserDefaults &defaults() const { return m_defaults; }

@@ -27,11 +27,6 @@ DocumentStatisticsPreferences::DocumentStatisticsPreferences(UserDefaults &defau
     migrate();
 }
 
-DocumentStatisticsPreferences &DocumentStatisticsPreferences::shared() {
-    static auto *instance = new DocumentStatisticsPreferences(UserDefaults::standard()); // lives until exit
-    return *instance;
-}
-
 QString DocumentStatisticsPreferences::didChangeNotification() {
     return QStringLiteral("Quillet.DocumentStatisticsPreferencesDidChange");
 }

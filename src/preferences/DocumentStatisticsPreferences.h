@@ -18,7 +18,6 @@ public:
     DocumentStatisticsPreferences(const DocumentStatisticsPreferences &) = delete;
     DocumentStatisticsPreferences &operator=(const DocumentStatisticsPreferences &) = delete;
 
-    static DocumentStatisticsPreferences &shared();
     static QString didChangeNotification();
 
     UserDefaults &defaults() const { return m_defaults; }

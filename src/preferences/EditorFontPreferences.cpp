@@ -19,11 +19,6 @@ EditorFontPreferences::EditorFontPreferences(UserDefaults &defaults)
       m_family(enumFromRawValue<EditorFontFamily>(defaults.stringValue(familyKey).value_or(QString()))
                    .value_or(EditorFontFamily::system)) {}
 
-EditorFontPreferences &EditorFontPreferences::shared() {
-    static EditorFontPreferences *instance = new EditorFontPreferences(UserDefaults::standard()); // lives until exit
-    return *instance;
-}
-
 QString EditorFontPreferences::didChangeNotification() {
     return QStringLiteral("Quillet.EditorFontPreferencesDidChange");
 }

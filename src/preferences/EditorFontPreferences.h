@@ -20,7 +20,6 @@ public:
     EditorFontPreferences(const EditorFontPreferences &) = delete;
     EditorFontPreferences &operator=(const EditorFontPreferences &) = delete;
 
-    static EditorFontPreferences &shared();
     static QString didChangeNotification();
 
     // The point size a stored object stands for: a whole number 8...72 (12.0 counts), else 11.

@@ -12,11 +12,6 @@ QuickActionPreferences::QuickActionPreferences(UserDefaults &defaults, ShortcutD
     m_settings.write(m_defaults); // the stored form is canonical from now on
 }
 
-QuickActionPreferences &QuickActionPreferences::shared() {
-    static auto *instance = new QuickActionPreferences(UserDefaults::standard()); // lives until exit
-    return *instance;
-}
-
 QString QuickActionPreferences::didChangeNotification() {
     return QStringLiteral("Quillet.QuickActionPreferencesDidChange");
 }

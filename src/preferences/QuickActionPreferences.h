@@ -20,7 +20,6 @@ public:
     QuickActionPreferences(const QuickActionPreferences &) = delete;
     QuickActionPreferences &operator=(const QuickActionPreferences &) = delete;
 
-    static QuickActionPreferences &shared();
     static QString didChangeNotification();
 
     // The fixed default of an action, if it has one (newDocument: command + N, unchangeable).

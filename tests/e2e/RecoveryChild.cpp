@@ -43,7 +43,8 @@ int main(int argc, char **argv) {
     if (arguments.size() < 3) return 2;
     const QString mode = arguments.at(2);
 
-    ByteDocumentController controller;
+    ScriptedInteraction interaction;
+    ByteDocumentController controller{interaction};
     controller.setRecoveryFolder(arguments.at(1));
     controller.recovery()->setWriteDelay(200);
     Document::setAutosaveDelay(60 * 60 * 1000); // edits stay unsaved in the files

@@ -46,7 +46,8 @@ int main(int argc, char **argv) {
     const QStringList arguments = application.arguments();
     if (arguments.size() < 3) return 2;
 
-    ByteDocumentController controller;
+    ScriptedInteraction interaction;
+    ByteDocumentController controller{interaction};
     controller.setRecoveryFolder(arguments.at(1));
     controller.recovery()->setWriteDelay(40);
     // Autosave is started by the loop below, so that it can say when one starts.

@@ -2,6 +2,7 @@
 #include "platform/core/UserDefaults.h"
 
 #include "platform/core/DurableFile.h"
+#include "platform/core/UserFolders.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -82,9 +83,7 @@ UserDefaults::UserDefaults(QString filePath) : m_filePath(std::move(filePath)) {
 UserDefaults::~UserDefaults() { synchronize(); }
 
 QString UserDefaults::standardFilePath() {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/Quillet/defaults.json");
+    return UserFolders::configuration() + QStringLiteral("/defaults.json");
 }
 
 UserDefaults &UserDefaults::standard() {

@@ -7,9 +7,7 @@
 #include "platform/documents/DocumentInteraction.h"
 #include "platform/documents/FileErrorMessages.h"
 #include "platform/documents/FileReader.h"
-#include "platform/documents/SavePanel.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -60,7 +58,10 @@ bool Document::readFromUrl(const QUrl &url, Error *error) {
     const QString path = url.toLocalFile();
     const std::optional<QByteArray> data = FileReader::read(path, error);
     if (!data) return false;
-    if (!readFromData(*data, fileType(), error)) return false;
+    if (!readFromData(*data, fileType(), error)) {
+        FileErrorMessages::nameUndecodedFile(error, QFileInfo(path).fileName());
+        return false;
+    }
     m_fileSnapshot = FileSnapshot::of(path, *data);
     return true;
 }
@@ -103,7 +104,7 @@ bool Document::save(Error *error) {
         return false;
     }
     if (!m_fileUrl.isLocalFile()) {
-        const std::optional<QUrl> url = DocumentInteraction::current().chooseSaveLocation(*this, dialogParent());
+        const std::optional<QUrl> url = ask().chooseSaveLocation(*this, dialogParent());
         if (!url) {
             setError(error, FileErrorMessages::userCancelled());
             return false;
@@ -112,7 +113,7 @@ bool Document::save(Error *error) {
     }
     QScopedValueRollback busy(m_saving, true);
     if (fileChangedOnDisk()) {
-        switch (DocumentInteraction::current().fileChangedOnDisk(*this, dialogParent())) {
+        switch (ask().fileChangedOnDisk(*this, dialogParent())) {
         case DocumentInteraction::DiskChangeAnswer::Overwrite: break;
         case DocumentInteraction::DiskChangeAnswer::Revert: return revertToSaved(error);
         case DocumentInteraction::DiskChangeAnswer::Cancel:
@@ -171,24 +172,24 @@ bool Document::revertToSaved(Error *error) {
 bool Document::saveDocument() {
     Error error;
     if (save(&error)) return true;
-    DocumentInteraction::current().presentError(error, dialogParent());
+    ask().presentError(error, dialogParent());
     return false;
 }
 
 bool Document::saveDocumentAs() {
-    const std::optional<QUrl> url = DocumentInteraction::current().chooseSaveLocation(*this, dialogParent());
+    const std::optional<QUrl> url = ask().chooseSaveLocation(*this, dialogParent());
     if (!url) return false;
     Error error;
     if (saveAs(*url, &error)) return true;
-    DocumentInteraction::current().presentError(error, dialogParent());
+    ask().presentError(error, dialogParent());
     return false;
 }
 
 void Document::revertDocumentToSaved() {
     if (!m_fileUrl.isLocalFile()) return;
-    if (!DocumentInteraction::current().confirmRevert(*this, dialogParent())) return;
+    if (!ask().confirmRevert(*this, dialogParent())) return;
     Error error;
-    if (!revertToSaved(&error)) DocumentInteraction::current().presentError(error, dialogParent());
+    if (!revertToSaved(&error)) ask().presentError(error, dialogParent());
 }
 
 bool Document::autosave() {
@@ -235,10 +236,6 @@ QString Document::preferredFileExtension() const {
     return QStringLiteral("txt");
 }
 
-void Document::prepareSavePanel(QFileDialog &panel) {
-    SavePanel::prepare(panel, displayName(), preferredFileExtension(), SavePanel::initialFolder(*this));
-}
-
 void Document::updateChangeCount(ChangeKind kind) {
     const bool wasEdited = isDocumentEdited();
     switch (kind) {
@@ -261,25 +258,42 @@ void Document::updateChangeCount(ChangeKind kind) {
 
 void Document::setHasUndoManager(bool hasUndoManager) {
     if (hasUndoManager && !m_undoManager) {
-        m_undoManager = new UndoManager(this);
-        connect(m_undoManager, &UndoManager::didOpenUndoStep, this, [this] { updateChangeCount(ChangeKind::Done); });
-        connect(m_undoManager, &UndoManager::didUndo, this, [this] { updateChangeCount(ChangeKind::Undone); });
-        connect(m_undoManager, &UndoManager::didRedo, this, [this] { updateChangeCount(ChangeKind::Redone); });
+        m_undoManager = std::make_unique<UndoManager>();
+        UndoManager *undo = m_undoManager.get();
+        connect(undo, &UndoManager::didOpenUndoStep, this, [this] { updateChangeCount(ChangeKind::Done); });
+        connect(undo, &UndoManager::didUndo, this, [this] { updateChangeCount(ChangeKind::Undone); });
+        connect(undo, &UndoManager::didRedo, this, [this] { updateChangeCount(ChangeKind::Redone); });
     }
-    if (!hasUndoManager && m_undoManager) {
-        delete m_undoManager;
-        m_undoManager = nullptr;
-    }
+    if (!hasUndoManager) m_undoManager.reset();
 }
 
 QWidget *Document::dialogParent() const { return windows().value(0); }
+
+namespace {
+// Answers for a document nobody can ask: every question is cancelled, so nothing is written,
+// reverted or lost; there is nobody to show errors to.
+class Unattended final : public DocumentInteraction {
+public:
+    ReviewAnswer reviewChanges(Document &, QWidget *) override { return ReviewAnswer::Cancel; }
+    DiskChangeAnswer fileChangedOnDisk(Document &, QWidget *) override { return DiskChangeAnswer::Cancel; }
+    bool confirmRevert(Document &, QWidget *) override { return false; }
+    std::optional<QUrl> chooseSaveLocation(Document &, QWidget *) override { return std::nullopt; }
+    void presentError(const Error &, QWidget *) override {}
+    void presentErrors(const QList<Error> &, QWidget *) override {}
+};
+} // namespace
+
+DocumentInteraction &Document::ask() const {
+    static Unattended unattended;
+    return m_interaction ? *m_interaction : unattended;
+}
 
 bool Document::canClose() {
     prepareToClose();
     if (!isDocumentEdited()) return true;
     // Autosaving in place means a document with a file closes saved, without a question.
     if (m_fileUrl.isLocalFile() && autosavesInPlace() && autosave()) return true;
-    switch (DocumentInteraction::current().reviewChanges(*this, dialogParent())) {
+    switch (ask().reviewChanges(*this, dialogParent())) {
     case DocumentInteraction::ReviewAnswer::Save: return saveDocument();
     case DocumentInteraction::ReviewAnswer::DontSave: return true;
     case DocumentInteraction::ReviewAnswer::Cancel: return false;

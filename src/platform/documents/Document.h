@@ -9,15 +9,17 @@
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class DocumentFileWatcher;
-class QFileDialog;
+class DocumentInteraction;
 class QTimer;
 class UndoManager;
 
 // Main thread only. Saving never loses the old file: writes are atomic, and a file another program
-// changed since we read or wrote it is only overwritten after asking (DocumentInteraction).
+// changed since we read or wrote it is only overwritten after asking (the DocumentInteraction the
+// controller gives the document; without one nothing is asked and nothing is overwritten).
 class Document : public QObject {
     Q_OBJECT
 public:
@@ -75,10 +77,11 @@ public:
     static void setAutosaveDelay(int milliseconds);
     static int autosaveDelay();
 
-    // --- Save panel. ---
-    // The extension of the file URL as spelled there, else "txt".
+    // --- Questions to the person: alerts, the save panel. Not owned. ---
+    void setInteraction(DocumentInteraction *interaction) { m_interaction = interaction; }
+    DocumentInteraction *interaction() const { return m_interaction; }
+    // The extension the save panel suggests: the file URL's as spelled there, else "txt".
     virtual QString preferredFileExtension() const;
-    virtual void prepareSavePanel(QFileDialog &panel);
 
     // --- Edited state. ---
     // The count moves once per undo step (done, undone, redone: the document's undo manager
@@ -91,7 +94,7 @@ public:
 
     // --- Undo: one manager per document when enabled; its steps move the change count. ---
     void setHasUndoManager(bool hasUndoManager);
-    UndoManager *undoManager() const { return m_undoManager; }
+    UndoManager *undoManager() const { return m_undoManager.get(); }
 
     // --- Windows and closing. ---
     virtual void makeWindowControllers() = 0;
@@ -126,6 +129,7 @@ Q_SIGNALS:
 
 private:
     QWidget *dialogParent() const;
+    DocumentInteraction &ask() const;
     bool writeInPlace(Error *error, bool byAutosave);
     void didWriteSavedContents();
     void fileChangedOnDiskNotification();
@@ -135,7 +139,8 @@ private:
     QString m_untitledName;
     int m_changeCount = 0;
     bool m_savedStateLost = false;
-    UndoManager *m_undoManager = nullptr;
+    std::unique_ptr<UndoManager> m_undoManager;
+    DocumentInteraction *m_interaction = nullptr;
     FileSnapshot m_fileSnapshot;
     DocumentFileWatcher *m_watcher = nullptr;
     QTimer *m_autosaveTimer = nullptr;

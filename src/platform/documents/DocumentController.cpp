@@ -5,7 +5,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/documents/DocumentInteraction.h"
 #include "platform/documents/DocumentRecovery.h"
-#include "platform/documents/ErrorPresenter.h"
+#include "platform/documents/ErrorQueue.h"
 #include "platform/documents/FileErrorMessages.h"
 #include "platform/documents/FileReader.h"
 #include "platform/documents/RecentDocuments.h"
@@ -15,11 +15,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace {
-DocumentController *s_shared = nullptr;
-
 QString canonicalPath(const QUrl &url) {
     const QString path = url.toLocalFile();
     const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -27,58 +27,54 @@ QString canonicalPath(const QUrl &url) {
 }
 } // namespace
 
-DocumentController::DocumentController() {
-    if (!s_shared) s_shared = this;
-}
+DocumentController::DocumentController(DocumentInteraction &interaction)
+    : m_interaction(interaction), m_errors(std::make_unique<ErrorQueue>(interaction)) {}
 
-DocumentController::~DocumentController() {
-    if (s_shared == this) s_shared = nullptr;
-    discardAllDocuments();
-    delete m_openPanel.data();
-}
+DocumentController::~DocumentController() { discardAllDocuments(); }
 
 void DocumentController::discardAllDocuments() {
-    const QList<Document *> documents = std::exchange(m_documents, {});
-    for (Document *document : documents) {
-        disconnect(document, nullptr, this, nullptr);
-        delete document;
-    }
+    const std::vector<std::unique_ptr<Document>> documents = std::exchange(m_documents, {});
+    for (const std::unique_ptr<Document> &document : documents) disconnect(document.get(), nullptr, this, nullptr);
 }
 
-DocumentController *DocumentController::shared() { return s_shared; }
+void DocumentController::presentErrorLater(const Error &error) { m_errors->presentLater(error); }
+
+QList<Document *> DocumentController::documents() const {
+    QList<Document *> documents;
+    documents.reserve(static_cast<qsizetype>(m_documents.size()));
+    for (const std::unique_ptr<Document> &document : m_documents) documents.append(document.get());
+    return documents;
+}
+
+Document *DocumentController::find(const std::function<bool(const Document &)> &matches) const {
+    for (const std::unique_ptr<Document> &document : m_documents)
+        if (matches(*document)) return document.get();
+    return nullptr;
+}
 
 Document *DocumentController::documentForUrl(const QUrl &url) const {
     if (!url.isLocalFile()) return nullptr;
     const QString wanted = canonicalPath(url);
-    for (Document *document : m_documents)
-        if (document->fileUrl().isLocalFile() && canonicalPath(document->fileUrl()) == wanted) return document;
-    return nullptr;
+    return find([&](const Document &document) {
+        return document.fileUrl().isLocalFile() && canonicalPath(document.fileUrl()) == wanted;
+    });
 }
 
 Document *DocumentController::documentForWindow(const QWidget *window) const {
     if (!window) return nullptr;
     const QWidget *top = window->window();
-    for (Document *document : m_documents)
-        for (const QWidget *shown : document->windows())
-            if (shown == top || shown->window() == top) return document;
-    return nullptr;
+    return find([top](const Document &document) {
+        const QList<QWidget *> windows = document.windows();
+        return std::any_of(windows.begin(), windows.end(),
+                           [top](const QWidget *shown) { return shown == top || shown->window() == top; });
+    });
 }
 
 Document *DocumentController::currentDocument() const { return documentForWindow(QApplication::activeWindow()); }
 
 bool DocumentController::hasEditedDocuments() const {
-    for (Document *document : m_documents)
-        if (document->isDocumentEdited()) return true;
-    return false;
+    return find([](const Document &document) { return document.isDocumentEdited(); }) != nullptr;
 }
-
-namespace {
-// The reader knows the bytes, not the name: a text that does not decode says which file it is.
-void nameTheFile(Error *error, const QString &fileName) {
-    if (error && error->domain == FileErrors::domain && error->code == FileErrors::readInapplicableStringEncoding)
-        *error = FileErrorMessages::notUtf8(fileName);
-}
-} // namespace
 
 std::unique_ptr<Document> DocumentController::makeDocument(const QUrl &url, Error *error) {
     std::unique_ptr<Document> document = makeUntitledDocument(error);
@@ -92,16 +88,13 @@ std::unique_ptr<Document> DocumentController::makeDocument(const QUrl &url, Erro
         const QString name = QFile::decodeName(nativePath.mid(nativePath.lastIndexOf('/') + 1));
         if (!data) return nullptr;
         if (!document->readFromData(*data, document->fileType(), error)) {
-            nameTheFile(error, name);
+            FileErrorMessages::nameUndecodedFile(error, name);
             return nullptr;
         }
         document->setUntitledName(name);
         return document;
     }
-    if (!document->readFromUrl(url, error)) {
-        nameTheFile(error, QFileInfo(url.toLocalFile()).fileName());
-        return nullptr;
-    }
+    if (!document->readFromUrl(url, error)) return nullptr;
     document->setFileUrl(url);
     return document;
 }
@@ -154,18 +147,26 @@ void DocumentController::newDocument() {
 QString DocumentController::nextUntitledName() const {
     for (int n = 1;; ++n) {
         const QString name = n == 1 ? tr("Untitled") : tr("Untitled %1").arg(n);
-        bool used = false;
-        for (Document *document : m_documents)
-            if (!document->fileUrl().isValid() && document->displayName() == name) used = true;
+        const bool used = find([&name](const Document &document) {
+            return !document.fileUrl().isValid() && document.displayName() == name;
+        });
         if (!used) return name;
     }
 }
 
 Document *DocumentController::addDocument(std::unique_ptr<Document> document, const QString &recoveryId) {
-    Document *raw = document.release();
+    Document *raw = document.get();
     raw->setParent(nullptr);
-    m_documents.append(raw);
-    connect(raw, &Document::closed, this, [this](Document *closed) { m_documents.removeAll(closed); });
+    raw->setInteraction(&m_interaction);
+    m_documents.push_back(std::move(document));
+    // The closing document deletes itself later: it is given up, not deleted here.
+    connect(raw, &Document::closed, this, [this](Document *closed) {
+        const auto found = std::find_if(m_documents.begin(), m_documents.end(),
+                                        [closed](const std::unique_ptr<Document> &open) { return open.get() == closed; });
+        if (found == m_documents.end()) return;
+        std::ignore = found->release();
+        m_documents.erase(found);
+    });
     connect(raw, &Document::didSave, this, [this](const QUrl &url, bool byAutosave) {
         if (!byAutosave) noteNewRecentDocument(url);
     });
@@ -183,22 +184,24 @@ void DocumentController::beginOpenPanelWithCompletion(OpenPanelCompletion comple
         if (completion) completion(std::nullopt);
         return;
     }
-    auto *panel = new QFileDialog(nullptr, tr("Open"));
+    m_openPanel = std::make_unique<QFileDialog>(nullptr, tr("Open"));
+    QFileDialog *panel = m_openPanel.get();
     panel->setAcceptMode(QFileDialog::AcceptOpen);
     panel->setFileMode(QFileDialog::ExistingFiles);
     panel->setOption(QFileDialog::DontUseNativeDialog);
     panel->setWindowModality(Qt::ApplicationModal);
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     panel->setDirectory(QFileInfo(documents).isDir() ? documents : QDir::homePath());
-    m_openPanel = panel;
     QPointer<QFileDialog> guard(panel);
-    beginOpenPanel(panel, [guard, completion = std::move(completion)](bool accepted) {
+    QPointer<DocumentController> self(this);
+    beginOpenPanel(panel, [self, guard, completion = std::move(completion)](bool accepted) {
         std::optional<QList<QUrl>> urls;
         if (accepted && guard) {
             urls.emplace();
             for (const QString &file : guard->selectedFiles()) urls->append(QUrl::fromLocalFile(file));
         }
-        if (guard) guard->deleteLater();
+        // Finished: the panel goes once its own signal has returned.
+        if (self && guard && self->m_openPanel.get() == guard) self->m_openPanel.release()->deleteLater();
         if (completion) completion(urls);
     });
 }
@@ -216,8 +219,8 @@ void DocumentController::openDocumentWithPanel() {
     beginOpenPanelWithCompletion([self](std::optional<QList<QUrl>> urls) {
         if (!self || !urls) return;
         for (const QUrl &url : std::as_const(*urls))
-            self->openDocument(url, true, [](Document *, bool, std::optional<Error> error) {
-                if (error) ErrorPresenter::presentLater(*error);
+            self->openDocument(url, true, [self](Document *, bool, std::optional<Error> error) {
+                if (error && self) self->presentErrorLater(*error);
             });
     });
 }
@@ -243,7 +246,7 @@ void DocumentController::clearRecentDocuments() { recents().clear(); }
 
 bool DocumentController::reviewUnsavedDocuments() {
     QList<QPointer<Document>> documents;
-    for (Document *document : std::as_const(m_documents)) documents.append(document);
+    for (const std::unique_ptr<Document> &document : m_documents) documents.append(document.get());
     for (const QPointer<Document> &document : std::as_const(documents)) {
         if (!document || !document->isDocumentEdited()) continue;
         document->showWindows();
@@ -258,22 +261,21 @@ void DocumentController::prepareForTermination() {
     // Copies first: they are plain file writes, sure to be done even if saving stalls or the
     // process is ended part-way. Saved documents then drop their copies.
     if (m_recovery) m_recovery->writeNow();
-    for (Document *document : std::as_const(m_documents)) document->autosave();
+    for (Document *document : documents()) document->autosave();
     if (m_recovery) m_recovery->writeNow();
 }
 
 void DocumentController::presentError(const Error &error) const {
-    DocumentInteraction::current().presentError(error, QApplication::activeWindow());
+    m_interaction.presentError(error, QApplication::activeWindow());
 }
 
 // --- Preserving and restoring ---
 
 void DocumentController::setRecoveryFolder(const QString &folder) {
-    delete m_recovery;
-    m_recovery = nullptr;
+    m_recovery.reset();
     if (folder.isEmpty()) return;
-    m_recovery = new DocumentRecovery(folder, this);
-    for (Document *document : std::as_const(m_documents)) m_recovery->track(document);
+    m_recovery = std::make_unique<DocumentRecovery>(folder, m_interaction);
+    for (const std::unique_ptr<Document> &document : m_documents) m_recovery->track(document.get());
 }
 
 void DocumentController::restoreDocuments() {
@@ -298,9 +300,9 @@ void DocumentController::restoreDocuments() {
             // As the document last knew its file: a change made by another program since is seen.
             document->setFileSnapshot(entry.snapshot);
         } else {
-            bool nameFree = !entry.untitledName.isEmpty();
-            for (Document *open : std::as_const(m_documents))
-                if (!open->fileUrl().isValid() && open->displayName() == entry.untitledName) nameFree = false;
+            const bool nameFree = !entry.untitledName.isEmpty() && !find([&entry](const Document &open) {
+                return !open.fileUrl().isValid() && open.displayName() == entry.untitledName;
+            });
             document->setUntitledName(nameFree ? entry.untitledName : nextUntitledName());
         }
         // A copy exists only of unsaved work.

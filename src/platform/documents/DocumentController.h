@@ -13,23 +13,28 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class DocumentInteraction;
 class DocumentRecovery;
+class ErrorQueue;
 class RecentDocuments;
 class UserDefaults;
 
 class DocumentController : public QObject {
     Q_OBJECT
 public:
-    DocumentController();
+    // Questions and errors go to interaction, which the controller hands to its documents.
+    explicit DocumentController(DocumentInteraction &interaction);
     ~DocumentController() override;
     DocumentController(const DocumentController &) = delete;
     DocumentController &operator=(const DocumentController &) = delete;
 
-    // The first controller created.
-    static DocumentController *shared();
+    DocumentInteraction &interaction() const { return m_interaction; }
+    // Presents the error from the event loop, gathered with the others of the same burst.
+    void presentErrorLater(const Error &error);
 
-    QList<Document *> documents() const { return m_documents; }
+    QList<Document *> documents() const;
     Document *documentForUrl(const QUrl &url) const;
     // The document one of whose windows is window (or contains it).
     Document *documentForWindow(const QWidget *window) const;
@@ -54,7 +59,7 @@ public:
     // The Open… command: the panel, then each chosen file, failures presented.
     void openDocumentWithPanel();
     // The panel while it is open.
-    QFileDialog *openPanel() const { return m_openPanel.data(); }
+    QFileDialog *openPanel() const { return m_openPanel.get(); }
 
     // --- Recent documents (persisted in the standard defaults unless set). ---
     QList<QUrl> recentDocumentUrls() const;
@@ -74,13 +79,13 @@ public:
     // --- Preserving unsaved work across quit and crash. ---
     // Empty (the default) preserves nothing; the application sets DocumentRecovery::defaultFolder().
     void setRecoveryFolder(const QString &folder);
-    DocumentRecovery *recovery() const { return m_recovery; }
+    DocumentRecovery *recovery() const { return m_recovery.get(); }
     // Reopens the documents preserved by the last run: untitled ones with their text, ones with a
     // file with their unsaved text, all marked edited. Copies that cannot be restored are set aside.
     void restoreDocuments();
 
-    // Deletes every document and its windows; called once the event loop has ended, while the
-    // application object still exists. Preserved copies stay for the next launch.
+    // Deletes every open document and its windows; called once the event loop has ended, while
+    // the application object still exists. Preserved copies stay for the next launch.
     void discardAllDocuments();
 
 protected:
@@ -95,8 +100,14 @@ private:
     RecentDocuments &recents() const;
     void presentError(const Error &error) const;
 
-    QList<Document *> m_documents;
-    QPointer<QFileDialog> m_openPanel;
-    DocumentRecovery *m_recovery = nullptr;
+    Document *find(const std::function<bool(const Document &)> &matches) const;
+
+    DocumentInteraction &m_interaction;
+    std::unique_ptr<ErrorQueue> m_errors;
+    // The open documents, in opening order. A document leaves when it closes and then deletes
+    // itself (deleteLater).
+    std::vector<std::unique_ptr<Document>> m_documents;
+    std::unique_ptr<QFileDialog> m_openPanel;
+    std::unique_ptr<DocumentRecovery> m_recovery;
     mutable std::unique_ptr<RecentDocuments> m_recents;
 };

@@ -1,19 +1,7 @@
-// The process-wide DocumentInteraction: the installed one, else message boxes.
+// DocumentInteraction: several errors go to the standard gathered alert unless answered otherwise.
 #include "platform/documents/DocumentInteraction.h"
 
 #include "platform/documents/ErrorPresenter.h"
-#include "platform/documents/MessageBoxDocumentInteraction.h"
-
-namespace {
-DocumentInteraction *s_current = nullptr;
-}
-
-DocumentInteraction &DocumentInteraction::current() {
-    static MessageBoxDocumentInteraction standard;
-    return s_current ? *s_current : standard;
-}
-
-void DocumentInteraction::setCurrent(DocumentInteraction *interaction) { s_current = interaction; }
 
 void DocumentInteraction::presentErrors(const QList<Error> &errors, QWidget *window) {
     if (errors.size() == 1)

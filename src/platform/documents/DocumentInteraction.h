@@ -10,7 +10,8 @@
 class Document;
 class QWidget;
 
-// One process-wide instance answers; tests install their own to script the answers.
+// Given to the document controller, which hands it to its documents; tests give their own to
+// script the answers.
 class DocumentInteraction {
 public:
     enum class ReviewAnswer { Save, DontSave, Cancel };
@@ -30,9 +31,4 @@ public:
     virtual void presentError(const Error &error, QWidget *window) = 0;
     // Errors gathered from one burst (opening many files) in one alert.
     virtual void presentErrors(const QList<Error> &errors, QWidget *window);
-
-    // The installed instance, or the message-box one when none is installed.
-    static DocumentInteraction &current();
-    // Not owned; nullptr goes back to the message boxes.
-    static void setCurrent(DocumentInteraction *interaction);
 };

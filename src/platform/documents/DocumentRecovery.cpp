@@ -1,6 +1,7 @@
 // DocumentRecovery: the recovery folder's format, and when copies are written and removed.
 #include "platform/documents/DocumentRecovery.h"
 
+#include "platform/core/UserFolders.h"
 #include "platform/documents/AtomicFileWriter.h"
 #include "platform/documents/Document.h"
 #include "platform/documents/DocumentInteraction.h"
@@ -74,8 +75,8 @@ bool isEmptyUntitled(const Document &document, const QByteArray &data) {
 
 } // namespace
 
-DocumentRecovery::DocumentRecovery(QString folder, QObject *parent)
-    : QObject(parent), m_folder(std::move(folder)), m_timer(new QTimer(this)) {
+DocumentRecovery::DocumentRecovery(QString folder, DocumentInteraction &interaction, QObject *parent)
+    : QObject(parent), m_folder(std::move(folder)), m_interaction(interaction), m_timer(new QTimer(this)) {
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &DocumentRecovery::writeNow);
 }
@@ -83,9 +84,7 @@ DocumentRecovery::DocumentRecovery(QString folder, QObject *parent)
 DocumentRecovery::~DocumentRecovery() = default;
 
 QString DocumentRecovery::defaultFolder() {
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + QStringLiteral("/.local/share");
-    return base + QStringLiteral("/Quillet/Recovery");
+    return UserFolders::data() + QStringLiteral("/Recovery");
 }
 
 QString DocumentRecovery::dataPath(const QString &id) const { return m_folder + QLatin1Char('/') + id + QStringLiteral(".data"); }
@@ -290,7 +289,7 @@ void DocumentRecovery::reportFailure(const Error &error) {
                         error.localizedDescription + QLatin1Char(' ') +
                             tr("Until this is solved, save your notes to keep your changes.")};
     // From the event loop: writes happen inside saves, closes and timers that must not wait on it.
-    QTimer::singleShot(0, this, [message] { DocumentInteraction::current().presentError(message, QApplication::activeWindow()); });
+    QTimer::singleShot(0, this, [this, message] { m_interaction.presentError(message, QApplication::activeWindow()); });
 }
 
 void DocumentRecovery::writeNow() {

@@ -14,6 +14,7 @@
 #include <optional>
 
 class Document;
+class DocumentInteraction;
 class QTimer;
 
 // The folder holds one "<id>.data" file per preserved document (its bytes, as dataOfType gives
@@ -41,7 +42,8 @@ public:
 
     static constexpr int defaultWriteDelayMs = 2000;
 
-    explicit DocumentRecovery(QString folder, QObject *parent = nullptr);
+    // A failure to keep the copies is told to the person through interaction.
+    DocumentRecovery(QString folder, DocumentInteraction &interaction, QObject *parent = nullptr);
     ~DocumentRecovery() override;
     DocumentRecovery(const DocumentRecovery &) = delete;
     DocumentRecovery &operator=(const DocumentRecovery &) = delete;
@@ -106,6 +108,7 @@ private:
     void reportFailure(const Error &error);
 
     QString m_folder;
+    DocumentInteraction &m_interaction;
     int m_writeDelayMs = defaultWriteDelayMs;
     QList<QPointer<Document>> m_order;
     QHash<const Document *, Tracked> m_tracked;

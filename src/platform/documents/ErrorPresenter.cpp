@@ -1,8 +1,5 @@
-// ErrorPresenter on QMessageBox, with one queue of errors waiting for their alert.
+// ErrorPresenter on QMessageBox.
 #include "platform/documents/ErrorPresenter.h"
-
-#include "platform/core/MainQueue.h"
-#include "platform/documents/DocumentInteraction.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -16,43 +13,6 @@ bool isCancellation(const Error &error) {
 
 // Shown in the alert itself; the rest is behind "Show Details…".
 constexpr int listedInText = 10;
-
-struct Queue {
-    QList<Error> pending;
-    bool scheduled = false;
-    bool presenting = false;
-};
-
-Queue &queue() {
-    static Queue instance;
-    return instance;
-}
-
-void flush();
-
-void schedule() {
-    Queue &q = queue();
-    if (q.scheduled || q.presenting || q.pending.isEmpty()) return;
-    q.scheduled = true;
-    MainQueue::async(flush);
-}
-
-void flush() {
-    Queue &q = queue();
-    q.scheduled = false;
-    if (q.presenting || q.pending.isEmpty()) return;
-    // Files that failed together make one alert; any other error has its own.
-    qsizetype taken = 1;
-    if (q.pending.first().domain == FileErrors::domain)
-        while (taken < q.pending.size() && q.pending.at(taken).domain == FileErrors::domain) ++taken;
-    const QList<Error> errors = q.pending.mid(0, taken);
-    q.pending.remove(0, taken);
-    q.presenting = true;
-    DocumentInteraction::current().presentErrors(errors, QApplication::activeWindow());
-    q.presenting = false;
-    // What came in meanwhile gets its own alert, from the event loop rather than from here.
-    schedule();
-}
 
 } // namespace
 
@@ -92,12 +52,6 @@ void presentAll(const QList<Error> &errors, QWidget *parent) {
     box.setInformativeText(first.join(QLatin1Char('\n')));
     box.setDetailedText(lines.join(QLatin1Char('\n')));
     box.exec();
-}
-
-void presentLater(const Error &error) {
-    if (isCancellation(error)) return;
-    queue().pending.append(error);
-    schedule();
 }
 
 } // namespace ErrorPresenter

@@ -11,10 +11,6 @@ namespace ErrorPresenter {
 void present(const Error &error, QWidget *parent = nullptr);
 // Several errors in one alert: a count as its text, each error's description listed below.
 void presentAll(const QList<Error> &errors, QWidget *parent = nullptr);
-// Presents the error on a later turn of the event loop, never inside another alert: errors that
-// arrive in the same turn, or while an alert is up, are gathered into the next alert (through
-// DocumentInteraction, so tests can answer).
-void presentLater(const Error &error);
 // The text of a gathered alert: "12 files could not be opened".
 QString summary(int count);
 } // namespace ErrorPresenter

@@ -19,4 +19,6 @@ Error outOfSpace(const QString &fileName);
 Error folderInTheWay(const QString &fileName);
 Error writeFailed(const QString &fileName, const QString &detail);
 Error userCancelled();
+// A reader knows the bytes, not the name: a text that does not decode is told which file it is.
+void nameUndecodedFile(Error *error, const QString &fileName);
 } // namespace FileErrorMessages

@@ -12,7 +12,10 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("DocumentInteraction", text); }
+// Translated under the context named here.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(DocumentInteraction)
+};
 
 // Runs a box with the buttons given as (text, role) pairs; returns the index of the one clicked,
 // or the escape button's index when the box is closed.
@@ -35,11 +38,11 @@ int ask(QWidget *window, const QString &text, const QString &informative,
 
 DocumentInteraction::ReviewAnswer MessageBoxDocumentInteraction::reviewChanges(Document &document, QWidget *window) {
     const int answer =
-        ask(window, tr("Do you want to save the changes made to the document \u201c%1\u201d?").arg(document.displayName()),
-            tr("Your changes will be lost if you don\u2019t save them."),
-            {{tr("Save\u2026"), QMessageBox::AcceptRole},
-             {tr("Don\u2019t Save"), QMessageBox::DestructiveRole},
-             {tr("Cancel"), QMessageBox::RejectRole}},
+        ask(window, Texts::tr("Do you want to save the changes made to the document \u201c%1\u201d?").arg(document.displayName()),
+            Texts::tr("Your changes will be lost if you don\u2019t save them."),
+            {{Texts::tr("Save\u2026"), QMessageBox::AcceptRole},
+             {Texts::tr("Don\u2019t Save"), QMessageBox::DestructiveRole},
+             {Texts::tr("Cancel"), QMessageBox::RejectRole}},
             2);
     return answer == 0 ? ReviewAnswer::Save : answer == 1 ? ReviewAnswer::DontSave : ReviewAnswer::Cancel;
 }
@@ -48,26 +51,26 @@ DocumentInteraction::DiskChangeAnswer MessageBoxDocumentInteraction::fileChanged
                                                                                        QWidget *window) {
     const int answer = ask(
         window,
-        tr("The file \u201c%1\u201d has been changed by another application since it was opened or saved.")
+        Texts::tr("The file \u201c%1\u201d has been changed by another application since it was opened or saved.")
             .arg(document.displayName()),
-        tr("Do you want to keep your version and overwrite the file, or revert to the version on disk?"),
-        {{tr("Overwrite"), QMessageBox::AcceptRole},
-         {tr("Revert"), QMessageBox::DestructiveRole},
-         {tr("Cancel"), QMessageBox::RejectRole}},
+        Texts::tr("Do you want to keep your version and overwrite the file, or revert to the version on disk?"),
+        {{Texts::tr("Overwrite"), QMessageBox::AcceptRole},
+         {Texts::tr("Revert"), QMessageBox::DestructiveRole},
+         {Texts::tr("Cancel"), QMessageBox::RejectRole}},
         2);
     return answer == 0 ? DiskChangeAnswer::Overwrite : answer == 1 ? DiskChangeAnswer::Revert : DiskChangeAnswer::Cancel;
 }
 
 bool MessageBoxDocumentInteraction::confirmRevert(Document &document, QWidget *window) {
     return ask(window,
-               tr("Do you want to revert to the most recently saved version of the document \u201c%1\u201d?")
+               Texts::tr("Do you want to revert to the most recently saved version of the document \u201c%1\u201d?")
                    .arg(document.displayName()),
-               tr("Your current changes will be lost."),
-               {{tr("Revert"), QMessageBox::AcceptRole}, {tr("Cancel"), QMessageBox::RejectRole}}, 1) == 0;
+               Texts::tr("Your current changes will be lost."),
+               {{Texts::tr("Revert"), QMessageBox::AcceptRole}, {Texts::tr("Cancel"), QMessageBox::RejectRole}}, 1) == 0;
 }
 
 std::optional<QUrl> MessageBoxDocumentInteraction::chooseSaveLocation(Document &document, QWidget *window) {
-    return SavePanel::run(document, window);
+    return SavePanel::run(document, window, m_defaults);
 }
 
 void MessageBoxDocumentInteraction::presentError(const Error &error, QWidget *window) {

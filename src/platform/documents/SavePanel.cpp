@@ -11,7 +11,10 @@
 #include <QStandardPaths>
 
 namespace {
-QString tr(const char *text) { return QCoreApplication::translate("SavePanel", text); }
+// Translated under the context named here.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(SavePanel)
+};
 const QString folderKey = QStringLiteral("directory");
 } // namespace
 
@@ -20,8 +23,8 @@ namespace SavePanel {
 QString identifier() { return QStringLiteral("Quillet.SavePanel.v2"); }
 
 QStringList nameFilters() {
-    return {tr("Plain Text (*.txt *.text)"), tr("HTML (*.html *.htm)"), tr("Markdown (*.md *.markdown)"),
-            tr("Comma-Separated Values (*.csv)"), tr("All Files (*)")};
+    return {Texts::tr("Plain Text (*.txt *.text)"), Texts::tr("HTML (*.html *.htm)"), Texts::tr("Markdown (*.md *.markdown)"),
+            Texts::tr("Comma-Separated Values (*.csv)"), Texts::tr("All Files (*)")};
 }
 
 QString nameFilterForExtension(const QString &extension) {
@@ -53,25 +56,29 @@ void prepare(QFileDialog &panel, const QString &suggestedName, const QString &pr
     panel.selectFile(nameWithExtension(suggestedName, preferredExtension));
 }
 
-QString initialFolder(const Document &document) {
+QString initialFolder(const Document &document, const UserDefaults &defaults) {
     if (document.fileUrl().isLocalFile()) return QFileInfo(document.fileUrl().toLocalFile()).absolutePath();
-    const QVariantMap state = UserDefaults::standard().dictionaryValue(identifier()).value_or(QVariantMap());
+    const QVariantMap state = defaults.dictionaryValue(identifier()).value_or(QVariantMap());
     const QString remembered = state.value(folderKey).toString();
     if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) return remembered;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
-std::optional<QUrl> run(Document &document, QWidget *window) {
-    QFileDialog panel(window, tr("Save"));
+void prepare(QFileDialog &panel, const Document &document, const UserDefaults &defaults) {
+    prepare(panel, document.displayName(), document.preferredFileExtension(), initialFolder(document, defaults));
+}
+
+std::optional<QUrl> run(Document &document, QWidget *window, UserDefaults &defaults) {
+    QFileDialog panel(window, Texts::tr("Save"));
     panel.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
-    document.prepareSavePanel(panel);
+    prepare(panel, document, defaults);
     if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return std::nullopt;
     const QString chosen = panel.selectedFiles().first();
     const QFileInfo info(chosen);
     QVariantMap state;
     state.insert(folderKey, info.absolutePath());
-    UserDefaults::standard().setObject(identifier(), state);
+    defaults.setObject(identifier(), state);
     const QString named = info.dir().filePath(nameWithExtension(info.fileName(), document.preferredFileExtension()));
     return QUrl::fromLocalFile(named);
 }

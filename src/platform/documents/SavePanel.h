@@ -10,6 +10,7 @@
 class Document;
 class QFileDialog;
 class QWidget;
+class UserDefaults;
 
 namespace SavePanel {
 // Defaults key under which the panel remembers its state (the last folder).
@@ -24,9 +25,13 @@ QString nameWithExtension(const QString &name, const QString &preferredExtension
 // Configures a panel for the document: filters, suggested name, folder.
 void prepare(QFileDialog &panel, const QString &suggestedName, const QString &preferredExtension,
              const QString &folder);
-// The folder a document's panel opens in: its file's folder, else the last one used, else Documents.
-QString initialFolder(const Document &document);
+// The folder a document's panel opens in: its file's folder, else the last one used (remembered
+// in defaults), else Documents.
+QString initialFolder(const Document &document, const UserDefaults &defaults);
+// Configures a panel for the document: its name, its extension, its folder.
+void prepare(QFileDialog &panel, const Document &document, const UserDefaults &defaults);
 
-// Runs the panel modally for the document; the chosen location, or nullopt when cancelled.
-std::optional<QUrl> run(Document &document, QWidget *window);
+// Runs the panel modally for the document; the chosen location, or nullopt when cancelled. The
+// chosen folder is remembered in defaults.
+std::optional<QUrl> run(Document &document, QWidget *window, UserDefaults &defaults);
 } // namespace SavePanel

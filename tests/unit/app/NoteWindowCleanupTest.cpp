@@ -1,11 +1,14 @@
 // The note window's line clean-up commands: what they remove and the confirmation they show.
 #include "app/NoteWindowController.h"
+#include "app/QuilletDocumentController.h"
 #include "document/LineCleanupKind.h"
 #include "document/NoteDocument.h"
 #include "document/NoteTextStorage.h"
 #include "editor/CopyConfirmationView.h"
 #include "editor/NoteEditorViewController.h"
 #include "platform/core/Appearance.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/documents/MessageBoxDocumentInteraction.h"
 #include "preferences/AppearancePreferences.h"
 #include "support/TestSupport.h"
 
@@ -36,15 +39,20 @@ protected:
         static const QString config = testsupport::makeTempDir();
         qputenv("XDG_CONFIG_HOME", config.toUtf8());
     }
-    void TearDown() override { AppearancePreferences::shared().setMode(AppearanceMode::automatic); }
+    void TearDown() override { services.appearance.setMode(AppearanceMode::automatic); }
+
+    UserDefaults defaults;
+    AppServices services{defaults};
+    MessageBoxDocumentInteraction interaction{defaults};
+    QuilletDocumentController controller{interaction};
 };
 
 TEST_F(NoteWindowCleanupTest, ConfirmationSaysWhetherLinesWentWithTheGreenCheckOfTheAppearance) {
     for (AppearanceMode mode : {AppearanceMode::dark, AppearanceMode::light}) {
-        AppearancePreferences::shared().setMode(mode);
+        services.appearance.setMode(mode);
         NoteDocument document;
         document.textStorage()->replaceCharacters(TextRange{0, 0}, QStringLiteral("a\n\n\nb\n\n\nb\na"));
-        NoteWindowController window(document);
+        NoteWindowController window(document, services, controller);
         window.showWindow();
         testsupport::spinEventLoop();
         const QColor green =

@@ -1,7 +1,9 @@
 // A new note window starts no larger than its screen's available area, whatever size is stored.
 #include "app/NoteWindowController.h"
+#include "app/QuilletDocumentController.h"
 #include "document/NoteDocument.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/documents/MessageBoxDocumentInteraction.h"
 #include "preferences/ApplicationPreferences.h"
 #include "support/TestSupport.h"
 
@@ -12,8 +14,13 @@
 TEST(NoteWindowSize, HugeStoredSizesAreClampedToTheScreenAndStayStored) {
     static const QString config = testsupport::makeTempDir();
     qputenv("XDG_CONFIG_HOME", config.toUtf8());
-    NoteDocument::setWindowControllerFactory(
-        [](NoteDocument &document) { return std::make_unique<NoteWindowController>(document); });
+    UserDefaults defaults;
+    AppServices services(defaults);
+    MessageBoxDocumentInteraction interaction(defaults);
+    QuilletDocumentController controller(interaction);
+    NoteDocument::setWindowControllerFactory([&](NoteDocument &document) {
+        return std::make_unique<NoteWindowController>(document, services, controller);
+    });
     QScreen *screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
     const QRect available = screen->availableGeometry();
@@ -21,7 +28,6 @@ TEST(NoteWindowSize, HugeStoredSizesAreClampedToTheScreenAndStayStored) {
     const struct {
         qlonglong width, height;
     } cases[] = {{30000, 30000}, {100000, 500}, {4294967000LL, 4294967000LL}, {660, 420}};
-    UserDefaults &defaults = UserDefaults::standard();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.width);
         defaults.setInteger(QStringLiteral("defaultWindowWidth"), c.width);
@@ -36,7 +42,7 @@ TEST(NoteWindowSize, HugeStoredSizesAreClampedToTheScreenAndStayStored) {
         EXPECT_LE(window->height(), available.height());
         EXPECT_EQ(window->size(), QSize(static_cast<int>(std::min<qlonglong>(c.width, available.width())),
                                         static_cast<int>(std::min<qlonglong>(c.height, available.height()))));
-        EXPECT_EQ(ApplicationPreferences::shared().defaultWindowWidth(), c.width) << "the user's value is kept";
+        EXPECT_EQ(services.application.defaultWindowWidth(), c.width) << "the user's value is kept";
     }
     NoteDocument::setWindowControllerFactory({});
 }

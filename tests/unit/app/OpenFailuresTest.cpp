@@ -3,8 +3,8 @@
 #include "app/NoteWindowController.h"
 #include "app/QuilletDocumentController.h"
 #include "document/NoteDocument.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/documents/DocumentInteraction.h"
-#include "preferences/ApplicationPreferences.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -29,12 +29,14 @@ public:
 TEST(OpenFailures, ManyFilesThatFailAreOneAlertAndTheGoodOneStillOpens) {
     static const QString config = testsupport::makeTempDir();
     qputenv("XDG_CONFIG_HOME", config.toUtf8());
-    NoteDocument::setWindowControllerFactory(
-        [](NoteDocument &document) { return std::make_unique<NoteWindowController>(document); });
-    QuilletDocumentController controller;
-    AppDelegate delegate(ApplicationPreferences::shared());
+    UserDefaults defaults;
+    AppServices services(defaults);
     CountingInteraction interaction;
-    DocumentInteraction::setCurrent(&interaction);
+    QuilletDocumentController controller(interaction);
+    NoteDocument::setWindowControllerFactory([&](NoteDocument &document) {
+        return std::make_unique<NoteWindowController>(document, services, controller);
+    });
+    AppDelegate delegate(services, controller);
 
     const QString dir = testsupport::makeTempDir();
     QStringList urls;
@@ -60,7 +62,6 @@ TEST(OpenFailures, ManyFilesThatFailAreOneAlertAndTheGoodOneStillOpens) {
         << "each reason names its file: " << interaction.alerts[0][7].localizedDescription.toStdString();
     EXPECT_EQ(controller.documents().size(), 1);
 
-    DocumentInteraction::setCurrent(nullptr);
     controller.discardAllDocuments();
     NoteDocument::setWindowControllerFactory({});
 }

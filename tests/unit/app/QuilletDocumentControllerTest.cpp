@@ -4,6 +4,7 @@
 #include "document/NoteDocument.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/documents/DocumentInteraction.h"
+#include "platform/documents/MessageBoxDocumentInteraction.h"
 #include "platform/documents/OpenPanelGeometry.h"
 #include "support/TestSupport.h"
 
@@ -21,8 +22,9 @@ protected:
         // The note window reads the shared stores; keep them out of the real home folder.
         static const QString config = testsupport::makeTempDir();
         qputenv("XDG_CONFIG_HOME", config.toUtf8());
-        NoteDocument::setWindowControllerFactory(
-            [](NoteDocument &document) { return std::make_unique<NoteWindowController>(document); });
+        NoteDocument::setWindowControllerFactory([this](NoteDocument &document) {
+            return std::make_unique<NoteWindowController>(document, services, controller);
+        });
         controller.setRecentDocumentsDefaults(defaults);
     }
     ~QuilletDocumentControllerTest() override { NoteDocument::setWindowControllerFactory({}); }
@@ -37,7 +39,9 @@ protected:
 
     QString dir = testsupport::makeTempDir();
     UserDefaults defaults;
-    QuilletDocumentController controller;
+    AppServices services{defaults};
+    MessageBoxDocumentInteraction interaction{defaults};
+    QuilletDocumentController controller{interaction};
 };
 
 } // namespace

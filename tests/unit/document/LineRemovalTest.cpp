@@ -193,6 +193,27 @@ TEST(LineRemovalTest, RandomTextsAgreeWithAnIndependentModel) {
     }
 }
 
+TEST(LineRemovalTest, LongTextsAgreeWithTheModelWhereverABreakFalls) {
+    // Breaks of every kind on and around the 64 Ki boundaries the scan works in.
+    for (const QString &lineBreak : {u"\r\n"_s, u"\r"_s, u"\n"_s}) {
+        for (qsizetype shift = -2; shift <= 1; ++shift) {
+            QString text;
+            while (text.size() < 3 * 65536) {
+                const qsizetype boundary = (text.size() / 65536 + 1) * 65536;
+                const qsizetype breakAt = boundary - 1 + shift;
+                // Long lines keep the model quick: a repeated one, a blank one.
+                QString line = text.size() % 3 ? u"same"_s.repeated(250) : u" "_s;
+                if (text.size() + line.size() > breakAt) line = QString(std::max<qsizetype>(breakAt - text.size(), 0), u'x');
+                text += line + lineBreak;
+            }
+            text += u"same"_s;
+            for (const LineCleanupKind kind : {LineCleanupKind::emptyLines, LineCleanupKind::duplicateLines})
+                ASSERT_EQ(removeRanges(text, LineRemoval::rangesToRemove(text, kind, {})), expectedAfterCleanup(text, kind, {}))
+                    << "break " << lineBreak.toUtf8().toPercentEncoding().constData() << " shift " << shift;
+        }
+    }
+}
+
 TEST(LineRemovalTest, ActionNames) {
     EXPECT_EQ(LineRemoval::actionName(LineCleanupKind::emptyLines), u"Remove Empty Lines"_s);
     EXPECT_EQ(LineRemoval::actionName(LineCleanupKind::duplicateLines), u"Remove Duplicate Lines"_s);

@@ -230,10 +230,9 @@ public:
 
 TEST(NoteDocumentFileTest, OnlyAnEmptyUntitledNoteClosesWithoutAsking) {
     CountingInteraction interaction;
-    DocumentInteraction::setCurrent(&interaction);
-    const auto restore = qScopeGuard([] { DocumentInteraction::setCurrent(nullptr); });
 
     NoteDocument emptied;
+    emptied.setInteraction(&interaction);
     emptied.appendAutoPasteText(u"gone"_s, {});
     setText(emptied, QString());
     ASSERT_TRUE(emptied.isDocumentEdited());
@@ -242,6 +241,7 @@ TEST(NoteDocumentFileTest, OnlyAnEmptyUntitledNoteClosesWithoutAsking) {
     EXPECT_EQ(interaction.reviews, 0);
 
     NoteDocument withText;
+    withText.setInteraction(&interaction);
     withText.appendAutoPasteText(u"keep me"_s, {});
     EXPECT_FALSE(withText.canClose());
     EXPECT_EQ(interaction.reviews, 1);

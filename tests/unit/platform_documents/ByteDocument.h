@@ -36,15 +36,17 @@ public:
 };
 
 class ByteDocumentController final : public DocumentController {
+public:
+    explicit ByteDocumentController(DocumentInteraction &interaction) : DocumentController(interaction) {}
+
 protected:
     std::unique_ptr<Document> makeUntitledDocument(Error *) override { return std::make_unique<ByteDocument>(); }
 };
 
-// Answers questions from scripted queues and records what was asked; installed while it lives.
+// Answers questions from scripted queues and records what was asked.
 class ScriptedInteraction final : public DocumentInteraction {
 public:
-    ScriptedInteraction() { DocumentInteraction::setCurrent(this); }
-    ~ScriptedInteraction() override { DocumentInteraction::setCurrent(nullptr); }
+    ScriptedInteraction() = default;
     ScriptedInteraction(const ScriptedInteraction &) = delete;
     ScriptedInteraction &operator=(const ScriptedInteraction &) = delete;
 

@@ -40,7 +40,7 @@ protected:
     QString dir = testsupport::makeTempDir();
     UserDefaults defaults;
     ScriptedInteraction interaction;
-    ByteDocumentController controller;
+    ByteDocumentController controller{interaction};
 };
 
 QStringList names(const QList<Document *> &documents) {

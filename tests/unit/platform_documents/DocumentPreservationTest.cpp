@@ -20,7 +20,7 @@ class DocumentRecoveryTest : public ::testing::Test {
 protected:
     // One run of the application: a controller preserving into the shared folder.
     std::unique_ptr<ByteDocumentController> launch() {
-        auto controller = std::make_unique<ByteDocumentController>();
+        auto controller = std::make_unique<ByteDocumentController>(interaction);
         controller->setRecentDocumentsDefaults(defaults);
         controller->setRecoveryFolder(folder);
         controller->recovery()->setWriteDelay(50);
@@ -383,4 +383,14 @@ TEST_F(DocumentRecoveryTest, QuitWritesTheLatestTextAtOnce) {
     run->prepareForTermination();
     ASSERT_EQ(dataFiles().size(), 1);
     EXPECT_EQ(readFile(folder + QLatin1Char('/') + dataFiles().first()), "typed just before quitting");
+}
+
+TEST(DocumentRecoveryFolder, LivesInTheUsersDataFolder) {
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", "/tmp/quillet-data-test");
+    EXPECT_EQ(DocumentRecovery::defaultFolder(), QStringLiteral("/tmp/quillet-data-test/Quillet/Recovery"));
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(DocumentRecovery::defaultFolder(), QDir::homePath() + QStringLiteral("/.local/share/Quillet/Recovery"));
+    if (wasSet) qputenv("XDG_DATA_HOME", saved);
 }

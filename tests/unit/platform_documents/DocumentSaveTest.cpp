@@ -1,6 +1,7 @@
 // Saving, reverting, autosave in place and changes made on disk by other programs.
 #include "ByteDocument.h"
 #include "FileFixtures.h"
+#include "platform/documents/FileErrorMessages.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -26,6 +27,7 @@ protected:
     std::unique_ptr<ByteDocument> opened(const QString &name, const QByteArray &bytes) {
         EXPECT_TRUE(writeFile(path(name), bytes));
         auto document = std::make_unique<ByteDocument>();
+        document->setInteraction(&interaction);
         Error error;
         EXPECT_TRUE(document->readFromUrl(url(name), &error)) << error.localizedDescription.toStdString();
         document->setFileUrl(url(name));
@@ -64,6 +66,7 @@ TEST_F(DocumentSaveTest, SaveWritesInPlaceAndClearsTheEditedState) {
 
 TEST_F(DocumentSaveTest, UntitledSaveAsksForALocationAndTakesIt) {
     ByteDocument document;
+    document.setInteraction(&interaction);
     document.setUntitledName(QStringLiteral("Untitled 2"));
     document.edit("hello");
     Error error;
@@ -243,6 +246,7 @@ TEST_F(DocumentSaveTest, AutosaveWritesInPlaceAFewMomentsAfterAnEdit) {
 
     // Untitled documents are not autosaved anywhere on disk by this.
     ByteDocument untitled;
+    untitled.setInteraction(&interaction);
     untitled.edit("text");
     EXPECT_TRUE(untitled.autosave());
     EXPECT_TRUE(untitled.isDocumentEdited());
@@ -269,14 +273,27 @@ TEST_F(DocumentSaveTest, RevertReadsTheFileAgainAndDropsTheChanges) {
     EXPECT_TRUE(document->isDocumentEdited());
 }
 
+TEST_F(DocumentSaveTest, RevertToATextThatNoLongerDecodesNamesTheFileAsOpeningDoes) {
+    auto document = opened(QStringLiteral("notes.txt"), "saved");
+    document->edit("keep me");
+    ASSERT_TRUE(writeFile(path(QStringLiteral("notes.txt")), "bad \xff bytes"));
+    document->revertDocumentToSaved();
+    ASSERT_EQ(interaction.presented.size(), 1);
+    EXPECT_EQ(interaction.presented.first().localizedDescription,
+              FileErrorMessages::notUtf8(QStringLiteral("notes.txt")).localizedDescription);
+    EXPECT_EQ(document->bytes, "keep me");
+}
+
 TEST_F(DocumentSaveTest, CanCloseFollowsTheReviewAnswer) {
     using Review = DocumentInteraction::ReviewAnswer;
     // An empty untitled document closes without a question.
     ByteDocument empty;
+    empty.setInteraction(&interaction);
     empty.edit("");
     EXPECT_TRUE(empty.canClose());
 
     ByteDocument untitled;
+    untitled.setInteraction(&interaction);
     untitled.setUntitledName(QStringLiteral("Untitled"));
     untitled.edit("text");
     interaction.reviewAnswers = {Review::Cancel, Review::DontSave};

@@ -3,6 +3,7 @@
 #include "platform/core/Localization.h"
 #include "platform/documents/DocumentInteraction.h"
 #include "platform/documents/ErrorPresenter.h"
+#include "platform/documents/ErrorQueue.h"
 #include "platform/documents/FileErrorMessages.h"
 #include "support/TestSupport.h"
 
@@ -36,9 +37,8 @@ public:
 
 class ErrorQueueTest : public ::testing::Test {
 protected:
-    ErrorQueueTest() { DocumentInteraction::setCurrent(&interaction); }
-    ~ErrorQueueTest() override { DocumentInteraction::setCurrent(nullptr); }
     RecordingInteraction interaction;
+    ErrorQueue queue{interaction};
 };
 
 Error missing(int n) { return FileErrorMessages::noSuchFile(QStringLiteral("note %1.txt").arg(n)); }
@@ -46,11 +46,11 @@ Error missing(int n) { return FileErrorMessages::noSuchFile(QStringLiteral("note
 } // namespace
 
 TEST_F(ErrorQueueTest, ABurstOfFailuresIsOneAlertAndLaterOnesWaitTheirTurn) {
-    for (int n = 0; n < 2000; ++n) ErrorPresenter::presentLater(missing(n));
-    ErrorPresenter::presentLater(FileErrorMessages::userCancelled()); // never shown
+    for (int n = 0; n < 2000; ++n) queue.presentLater(missing(n));
+    queue.presentLater(FileErrorMessages::userCancelled()); // never shown
     EXPECT_TRUE(interaction.alerts.isEmpty()) << "nothing is shown from inside the caller";
-    interaction.whileShown = [] {
-        for (int n = 0; n < 3; ++n) ErrorPresenter::presentLater(missing(100 + n));
+    interaction.whileShown = [this] {
+        for (int n = 0; n < 3; ++n) queue.presentLater(missing(100 + n));
     };
     ASSERT_TRUE(testsupport::runUntil([&] { return interaction.alerts.size() == 2; }));
     testsupport::spinEventLoop(5);
@@ -62,9 +62,9 @@ TEST_F(ErrorQueueTest, ABurstOfFailuresIsOneAlertAndLaterOnesWaitTheirTurn) {
 }
 
 TEST_F(ErrorQueueTest, AnErrorThatIsNotAboutAFileHasItsOwnAlert) {
-    ErrorPresenter::presentLater(missing(1));
-    ErrorPresenter::presentLater(Error{QStringLiteral("Quillet.Instance"), 1, QStringLiteral("alone"), {}});
-    ErrorPresenter::presentLater(missing(2));
+    queue.presentLater(missing(1));
+    queue.presentLater(Error{QStringLiteral("Quillet.Instance"), 1, QStringLiteral("alone"), {}});
+    queue.presentLater(missing(2));
     ASSERT_TRUE(testsupport::runUntil([&] { return interaction.alerts.size() == 3; }));
     EXPECT_EQ(interaction.alerts[1].first().localizedDescription, QStringLiteral("alone"));
 }

@@ -53,7 +53,8 @@ TEST(FileNames, ANameThatIsNotUtf8OpensThroughItsOwnBytesAndNeverSavesUnderAnoth
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, QByteArray("menu\n"));
 
-    ByteDocumentController controller;
+    ScriptedInteraction interaction;
+    ByteDocumentController controller{interaction};
     const Opened opened = open(controller, NativePath::fileUrl(path));
     ASSERT_FALSE(opened.error) << opened.error->localizedDescription.toStdString();
     ASSERT_NE(opened.document, nullptr);

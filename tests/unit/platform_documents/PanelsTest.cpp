@@ -1,5 +1,6 @@
 // The open panel's size and place, and the save panel's file types and extension rule.
 #include "ByteDocument.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/documents/OpenPanelGeometry.h"
 #include "platform/documents/OpenPanelSizingSession.h"
 #include "platform/documents/SavePanel.h"
@@ -102,8 +103,9 @@ TEST(SavePanel, DocumentPreparesThePanelWithItsNameAndExtension) {
     const QString dir = testsupport::makeTempDir();
     ByteDocument untitled;
     untitled.setUntitledName(QStringLiteral("Untitled 3"));
+    const UserDefaults defaults;
     QFileDialog panel;
-    untitled.prepareSavePanel(panel);
+    SavePanel::prepare(panel, untitled, defaults);
     EXPECT_EQ(panel.acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(panel.defaultSuffix(), QStringLiteral("txt"));
     EXPECT_EQ(panel.selectedNameFilter(), SavePanel::nameFilters().first());
@@ -112,7 +114,7 @@ TEST(SavePanel, DocumentPreparesThePanelWithItsNameAndExtension) {
     ByteDocument markdown;
     markdown.setFileUrl(QUrl::fromLocalFile(dir + QStringLiteral("/readme.md")));
     QFileDialog second;
-    markdown.prepareSavePanel(second);
+    SavePanel::prepare(second, markdown, defaults);
     EXPECT_EQ(second.defaultSuffix(), QStringLiteral("md"));
     EXPECT_EQ(second.directory().absolutePath(), dir);
     EXPECT_EQ(second.selectedNameFilter(), SavePanel::nameFilters().at(2));

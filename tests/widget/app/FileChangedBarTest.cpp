@@ -2,7 +2,9 @@
 // overwritten until the person chooses.
 #include "app/FileChangedBar.h"
 #include "app/NoteWindowController.h"
+#include "app/QuilletDocumentController.h"
 #include "document/NoteDocument.h"
+#include "platform/core/UserDefaults.h"
 #include "document/NoteTextStorage.h"
 #include "platform/documents/DocumentInteraction.h"
 #include "platform/text/view/TextView.h"
@@ -43,8 +45,13 @@ public:
 TEST(FileChangedBar, ShowsAtOnceAndOffersToReloadOrKeepTheEdits) {
     static const QString config = testsupport::makeTempDir();
     qputenv("XDG_CONFIG_HOME", config.toUtf8());
-    NoteDocument::setWindowControllerFactory(
-        [](NoteDocument &document) { return std::make_unique<NoteWindowController>(document); });
+    UserDefaults defaults;
+    AppServices services(defaults);
+    CapturingInteraction interaction;
+    QuilletDocumentController controller(interaction);
+    NoteDocument::setWindowControllerFactory([&](NoteDocument &document) {
+        return std::make_unique<NoteWindowController>(document, services, controller);
+    });
     Document::setAutosaveDelay(60 * 60 * 1000);
     const QString path = testsupport::makeTempDir() + QStringLiteral("/note.txt");
     writeAll(path, "ours\n");
@@ -91,15 +98,14 @@ TEST(FileChangedBar, ShowsAtOnceAndOffersToReloadOrKeepTheEdits) {
     EXPECT_EQ(document.textStorage()->string(), QStringLiteral("theirs again\n"));
 
     // A version that cannot be read: the edits stay and the message names the file.
-    CapturingInteraction interaction;
-    DocumentInteraction::setCurrent(&interaction);
+    document.setInteraction(&interaction);
     text->setSelectedRange({0, 0});
     ASSERT_TRUE(text->insertText(QStringLiteral("mine ")));
     QTest::qWait(1100);
     writeAll(path, "caf\xe9\n");
     ASSERT_TRUE(testsupport::runUntil([&] { return bar->isVisible(); }));
     QTest::mouseClick(bar->reloadButton(), Qt::LeftButton);
-    DocumentInteraction::setCurrent(nullptr);
+    document.setInteraction(nullptr);
     ASSERT_EQ(interaction.errors.size(), 1);
     EXPECT_TRUE(interaction.errors[0].localizedDescription.contains(QStringLiteral("\u201cnote.txt\u201d")));
     EXPECT_EQ(document.textStorage()->string(), QStringLiteral("mine theirs again\n"));
