@@ -6,6 +6,7 @@
 #include "preferences/RawValueEnum.h"
 
 #include <QMimeData>
+#include <QSize>
 #include <QRegularExpression>
 
 QuickActionListModel::QuickActionListModel(QuickActionPreferences &preferences, QObject *parent)
@@ -48,6 +49,7 @@ QVariant QuickActionListModel::data(const QModelIndex &index, int role) const {
     // No display text: the row views draw the rows, and text under them would show through.
     case Qt::AccessibleTextRole: return QuickActionPresentation::shortTitle(*item);
     case Qt::UserRole: return rawValue(*item);
+    case Qt::SizeHintRole: return QSize(0, rowHeight);
     default: return {};
     }
 }

@@ -14,6 +14,7 @@ class QuickActionPreferences;
 class QuickActionListModel final : public QAbstractListModel {
     Q_OBJECT
 public:
+    static constexpr int rowHeight = 44;
     static inline const QString dragMimeType = QStringLiteral("application/x-com.quillet.quick-action-row");
 
     explicit QuickActionListModel(QuickActionPreferences &preferences, QObject *parent = nullptr);

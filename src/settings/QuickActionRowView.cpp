@@ -9,9 +9,9 @@
 #include "settings/SettingsSwitch.h"
 
 #include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 
 namespace {
@@ -26,18 +26,33 @@ QPixmap tintedPixmap(const QImage &image, const QColor &color) {
     return QPixmap::fromImage(SymbolImage::tinted(image, color));
 }
 
+// A faint line in the text colour, so it reads on the section's fill in light and dark alike.
+class SeparatorLine final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), withAlpha(palette().color(QPalette::WindowText), 0.12));
+    }
+};
+
 } // namespace
 
 QuickActionRowView::QuickActionRowView(QuickActionIdentifier action, QWidget *parent)
     : QWidget(parent), m_action(action), m_iconView(new QLabel(this)), m_titleLabel(new QLabel(this)),
       m_shortcutRecorder(new QuickActionShortcutRecorder(this)), m_visibilitySwitch(nullptr),
-      m_dragHandle(new QLabel(this)), m_separator(new QFrame(this)) {
+      m_dragHandle(new QLabel(this)), m_separator(new SeparatorLine(this)) {
     const QString title = QuickActionPresentation::shortTitle(action);
     m_visibilitySwitch = new SettingsSwitch(tr("Show %1 in document windows").arg(title), this);
     m_visibilitySwitch->setObjectName(rawValue(action));
     m_shortcutRecorder->setObjectName(rawValue(action));
     m_shortcutRecorder->setAccessibleName(tr("Shortcut for %1").arg(title));
     m_shortcutRecorder->setFixedHeight(22);
+    // Room for the usual shortcuts in their native form, which is wider than the symbols.
+    const int usualWidth = m_shortcutRecorder->fontMetrics().horizontalAdvance(QStringLiteral("Ctrl+Alt+Shift+M")) + 16;
+    m_shortcutRecorder->setFixedWidth(std::max(m_shortcutRecorder->sizeHint().width(), usualWidth));
 
     m_iconView->setFixedSize(18, 18);
     m_iconView->setAlignment(Qt::AlignCenter);
@@ -63,8 +78,6 @@ QuickActionRowView::QuickActionRowView(QuickActionIdentifier action, QWidget *pa
     layout->addSpacing(12);
     layout->addWidget(m_dragHandle);
 
-    m_separator->setFrameShape(QFrame::HLine);
-    m_separator->setFrameShadow(QFrame::Plain);
     m_separator->setFixedHeight(1);
     m_separator->setObjectName(QStringLiteral("Quillet.QuickActionSeparator"));
     auto *column = new QVBoxLayout(this);
@@ -89,7 +102,4 @@ void QuickActionRowView::updateImages() {
     m_dragHandle->setPixmap(tintedPixmap(
         SymbolImage::image(QStringLiteral("line.3.horizontal"), 12, SymbolWeight::medium, tr("Drag to reorder")),
         withAlpha(text, 0.3)));
-    QPalette separatorColors = m_separator->palette();
-    separatorColors.setColor(QPalette::WindowText, withAlpha(text, 0.12));
-    m_separator->setPalette(separatorColors);
 }

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "preferences/QuickActionIdentifier.h"
+#include "settings/QuickActionListModel.h"
 
 #include <QWidget>
 
-class QFrame;
 class QLabel;
 class QuickActionShortcutRecorder;
 class SettingsSwitch;
@@ -15,7 +15,7 @@ class SettingsSwitch;
 class QuickActionRowView final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int rowHeight = 44;
+    static constexpr int rowHeight = QuickActionListModel::rowHeight;
 
     explicit QuickActionRowView(QuickActionIdentifier action, QWidget *parent = nullptr);
 
@@ -36,5 +36,5 @@ private:
     QuickActionShortcutRecorder *m_shortcutRecorder;
     SettingsSwitch *m_visibilitySwitch;
     QLabel *m_dragHandle;
-    QFrame *m_separator;
+    QWidget *m_separator;
 };

@@ -36,7 +36,11 @@ QuickActionsSettingsPane::QuickActionsSettingsPane(QuickActionPreferences &prefe
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->viewport()->setAutoFillBackground(false);
-    m_table->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    QColor selection = palette().color(QPalette::Highlight);
+    selection.setAlphaF(0.22);
+    m_table->setStyleSheet(QStringLiteral("QListView { background: transparent; outline: none; }"
+                                          "QListView::item:selected { background: %1; }")
+                               .arg(selection.name(QColor::HexArgb)));
     m_table->setFixedHeight(QuickActionRowView::rowHeight * 8);
     // The row views carry the text; the list's own text would show through them.
     m_table->setUniformItemSizes(true);
@@ -89,8 +93,12 @@ QuickActionRowView *QuickActionsSettingsPane::rowView(int row) const {
 }
 
 void QuickActionsSettingsPane::reload() {
+    // The selected row stays selected, so Move Up can be pressed again after the store's
+    // notification has rebuilt the rows.
+    const int selected = selectedRow();
     m_model->reload();
     for (int row = 0; row < m_model->rowCount(); ++row) m_table->setIndexWidget(m_model->index(row), makeRowView(row));
+    if (selected >= 0 && selected < m_model->rowCount()) selectRow(selected);
 }
 
 QuickActionRowView *QuickActionsSettingsPane::makeRowView(int row) {

@@ -18,7 +18,7 @@ class QuickActionsSettingsPane final : public QWidget {
 public:
     explicit QuickActionsSettingsPane(QuickActionPreferences &preferences, QWidget *parent = nullptr);
 
-    // Rebuilds the rows from the store; the selection is not kept.
+    // Rebuilds the rows from the store, keeping the selected row number.
     void reload();
     void updateMoveButtons();
 

@@ -33,7 +33,7 @@ SettingsSidebarFooter::SettingsSidebarFooter(AppUpdatePolicy policy, AppUpdateCh
             AppLinks::open(link, urlOpener, linkFailures, window());
         });
         m_links.append(button);
-        linkColumn->addWidget(button, 0, Qt::AlignLeft);
+        linkColumn->addWidget(button);
     }
     column->addWidget(links);
     column->addSpacing(12);

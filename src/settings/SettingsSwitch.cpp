@@ -20,7 +20,12 @@ void SettingsSwitch::paintEvent(QPaintEvent *) {
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
     const qreal radius = track.height() / 2;
     const QPalette &colors = palette();
-    QColor fill = isChecked() ? colors.color(QPalette::Highlight) : colors.color(QPalette::Mid);
+    QColor fill = colors.color(QPalette::Highlight);
+    if (!isChecked()) {
+        // A grey that reads on light and dark backgrounds alike.
+        fill = colors.color(QPalette::WindowText);
+        fill.setAlphaF(0.22);
+    }
     if (!isEnabled()) fill.setAlphaF(0.4);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
@@ -29,7 +34,9 @@ void SettingsSwitch::paintEvent(QPaintEvent *) {
     const qreal knobSize = track.height() - 4;
     const qreal x = isChecked() ? track.right() - 2 - knobSize : track.left() + 2;
     painter.setBrush(isEnabled() ? QColor(Qt::white) : QColor(235, 235, 235));
+    painter.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
     painter.drawEllipse(QRectF(x, track.top() + 2, knobSize, knobSize));
+    painter.setPen(Qt::NoPen);
 
     if (hasFocus()) {
         QPen ring(colors.color(QPalette::Highlight), 2);

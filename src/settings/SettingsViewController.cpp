@@ -99,7 +99,14 @@ QWidget *SettingsViewController::makeSidebar(const Services &services) {
     m_paneSidebar->setIconSize(QSize(16, 16));
     m_paneSidebar->setWordWrap(true);
     m_paneSidebar->setTextElideMode(Qt::ElideNone);
-    m_paneSidebar->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
+    // A quiet rounded selection, as sidebars have, rather than the strong highlight of lists.
+    QColor selection = palette().color(QPalette::Highlight);
+    selection.setAlphaF(0.22);
+    m_paneSidebar->setStyleSheet(
+        QStringLiteral("QListWidget { background: transparent; outline: none; }"
+                       "QListWidget::item { margin: 0 8px; padding-left: 6px; border-radius: 6px; color: %1; }"
+                       "QListWidget::item:selected { background: %2; }")
+            .arg(palette().color(QPalette::WindowText).name(QColor::HexArgb), selection.name(QColor::HexArgb)));
     const QColor symbolColor = palette().color(QPalette::WindowText);
     for (SettingsPane pane : allCases<SettingsPane>()) {
         auto *item = new QListWidgetItem(paneIcon(pane, symbolColor), SettingsPaneTitles::title(pane));

@@ -67,16 +67,25 @@ void SettingsWindowController::showSettings() {
     m_window->raise();
     m_window->activateWindow();
     m_window->setFocus(Qt::ActiveWindowFocusReason);
-    // Once more after the window manager has framed the window and made it active.
-    QPointer<SettingsWindowController> self(this);
-    QTimer::singleShot(0, this, [self, placing] {
-        if (!self || !self->m_window) return;
-        if (placing && self->frameMargins() != self->m_placedMargins) self->place();
-        if (!self->m_window->focusWidget()) self->m_window->setFocus(Qt::ActiveWindowFocusReason);
+    // The window manager frames the window a moment later: until then a frame that turns out
+    // otherwise places the window again (see eventFilter).
+    if (placing) {
+        m_awaitingFrame = true;
+        QTimer::singleShot(frameWaitMs, this, [this] { m_awaitingFrame = false; });
+    }
+    // Once more after the window has become active.
+    QPointer<QWidget> window(m_window);
+    QTimer::singleShot(0, this, [window] {
+        if (window && !window->focusWidget()) window->setFocus(Qt::ActiveWindowFocusReason);
     });
 }
 
 bool SettingsWindowController::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_window && m_awaitingFrame && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        frameMargins() != m_placedMargins) {
+        m_awaitingFrame = false;
+        place();
+    }
     if (watched == m_window && event->type() == QEvent::Close && m_didClose) {
         // Whatever was being edited commits before the window goes.
         if (QWidget *focus = m_window->focusWidget()) focus->clearFocus();

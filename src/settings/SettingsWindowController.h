@@ -49,4 +49,6 @@ private:
     VisibleFrameProvider m_visibleFrameProvider;
     std::function<void()> m_didClose;
     QMargins m_placedMargins;
+    bool m_awaitingFrame = false;
+    static constexpr int frameWaitMs = 1000;
 };

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "settings/SettingsViewController.h"
+#include "settings/SettingsWindowController.h"
 
 #include <QObject>
 #include <QPointer>
 #include <memory>
 
-class SettingsWindowController;
 
 class SettingsWindowPresenter final : public QObject {
     Q_OBJECT

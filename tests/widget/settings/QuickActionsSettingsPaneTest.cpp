@@ -94,6 +94,7 @@ TEST_F(QuickActionsPaneTest, ADropMovesTheActionAndSelectsIt) {
     const QList<Action> before = preferences.orderedActions();
     ASSERT_TRUE(pane.model()->dropMimeData(dragged("0").get(), Qt::MoveAction, 3, 0, {}));
     testsupport::runUntil([&] { return preferences.orderedActions() != before; });
+    testsupport::spinEventLoop();
     EXPECT_EQ(preferences.orderedActions()[2], before[0]);
     EXPECT_EQ(pane.selectedRow(), 2);
     EXPECT_EQ(pane.rowView(2)->action(), before[0]);
@@ -125,10 +126,16 @@ TEST_F(QuickActionsPaneTest, MoveButtonsFollowTheSelection) {
     EXPECT_EQ(pane.selectedRow(), 7);
     EXPECT_FALSE(pane.moveDownButton()->isEnabled());
 
-    // A change from elsewhere rebuilds the list; the selection goes with it.
-    preferences.moveAction(0, 1);
+    // The store's notification rebuilds the rows; the moved row stays selected for the next press.
+    pane.moveUpButton()->click();
     testsupport::spinEventLoop();
-    EXPECT_EQ(pane.selectedRow(), -1);
+    EXPECT_EQ(pane.selectedRow(), 6);
+    pane.moveUpButton()->click();
+    testsupport::spinEventLoop();
+    EXPECT_EQ(pane.selectedRow(), 5);
+    EXPECT_EQ(preferences.orderedActions()[5], before[7]);
+
+    pane.quickActionsTable()->clearSelection();
     EXPECT_FALSE(pane.moveUpButton()->isEnabled());
     EXPECT_FALSE(pane.moveDownButton()->isEnabled());
 }
