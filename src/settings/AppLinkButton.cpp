@@ -68,8 +68,8 @@ QRect AppLinkButton::textBounds(int width) const {
 }
 
 QSize AppLinkButton::sizeHint() const {
-    const int natural = static_cast<int>(std::ceil(fontMetrics().horizontalAdvance(text())));
-    const int width = std::min(m_maximumLayoutWidth, natural);
+    // Measured the way the text is wrapped: the rounded advance can be a pixel short and wrap it.
+    const int width = std::min(m_maximumLayoutWidth, textBounds(std::min(m_maximumLayoutWidth, 1 << 20)).width());
     return {width, heightForWidth(width)};
 }
 

@@ -211,12 +211,12 @@ void QuickActionShortcutRecorder::paintEvent(QPaintEvent *) {
     painter.strokePath(field, QPen(palette().color(QPalette::Mid), 1));
     if (m_recording) painter.strokePath(field, QPen(palette().color(QPalette::Highlight), 2));
 
-    const QString text = displayText();
     const QFontMetrics metrics = fontMetrics();
-    const int textWidth = static_cast<int>(std::ceil(metrics.horizontalAdvance(text)));
     const int textHeight = metrics.height();
-    const QRect textRect(std::max((width() - textWidth) / 2, 4), (height() - textHeight) / 2,
-                         std::min(width() - 8, textWidth), textHeight);
+    // The whole inner width: the rounded advance can be a little short of the text's real width,
+    // which would elide text that fits.
+    const QRect textRect(4, (height() - textHeight) / 2, std::max(width() - 8, 0), textHeight);
     painter.setPen(palette().color(m_recording ? QPalette::WindowText : QPalette::PlaceholderText));
-    painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, metrics.elidedText(text, Qt::ElideRight, textRect.width()));
+    painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine,
+                     metrics.elidedText(displayText(), Qt::ElideRight, textRect.width()));
 }

@@ -103,3 +103,17 @@ TEST(AppLinkFailurePresenter, ASheetOnTheWindowUnlessItAlreadyShowsOne) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AppLinkButton, ATitleThatFitsStaysOnOneLine) {
+    for (AppLink link : {AppLink::website, AppLink::feedback, AppLink::privacyPolicy}) {
+        AppLinkButton button(link);
+        const int oneLine = button.heightForWidth(10000);
+        EXPECT_EQ(button.sizeHint().height(), oneLine) << button.text().toStdString();
+        button.setMaximumLayoutWidth(148);
+        EXPECT_EQ(button.sizeHint().height(), oneLine) << button.text().toStdString();
+    }
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -171,3 +172,47 @@ TEST(QuickActionShortcutRecorder, KeepsItsFixedSize) {
 }
 
 } // namespace
+
+namespace {
+
+// Pixels of the text colour's ink inside the field, away from its border.
+int inkPixels(const QImage &image, const QColor &background) {
+    int ink = 0;
+    for (int y = 3; y < image.height() - 3; ++y)
+        for (int x = 3; x < image.width() - 3; ++x)
+            if (image.pixelColor(x, y) != background) ++ink;
+    return ink;
+}
+
+int inkOfText(const QuickActionShortcutRecorder &recorder, const QString &text) {
+    QImage image(recorder.size(), QImage::Format_ARGB32);
+    const QColor background = recorder.palette().color(QPalette::Base);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setFont(recorder.font());
+    painter.setPen(recorder.palette().color(QPalette::PlaceholderText));
+    painter.drawText(QRect(4, 0, recorder.width() - 8, recorder.height()), Qt::AlignCenter | Qt::TextSingleLine, text);
+    painter.end();
+    return inkPixels(image, background);
+}
+
+} // namespace
+
+TEST(QuickActionShortcutRecorder, ShowsAShortcutThatFitsWithoutEliding) {
+    QuickActionShortcutRecorder recorder;
+    recorder.setFixedSize(160, 22);
+    for (const char *key : {"t", "a", "c", "p", "w", "1"}) {
+        const auto shortcut = QuickActionShortcut::make(QString::fromLatin1(key), QuickActionModifier::command);
+        recorder.setShortcut(shortcut);
+        const QString text = recorder.displayText();
+        ASSERT_LT(recorder.fontMetrics().horizontalAdvance(text) + 8, recorder.width()) << key;
+        QImage drawn(recorder.size(), QImage::Format_ARGB32);
+        drawn.fill(Qt::transparent);
+        recorder.render(&drawn);
+        const int ink = inkPixels(drawn, recorder.palette().color(QPalette::Base));
+        const int full = inkOfText(recorder, text);
+        const int elided = inkOfText(recorder, recorder.fontMetrics().elidedText(text, Qt::ElideRight,
+                                                                                 recorder.fontMetrics().horizontalAdvance(text) - 1));
+        EXPECT_LT(std::abs(ink - full), std::abs(ink - elided)) << key;
+    }
+}
