@@ -4,7 +4,7 @@
 #include "preferences/QuickActionImages.h"
 #include "preferences/QuickActionPresentation.h"
 #include "preferences/RawValueEnum.h"
-#include "preferences/SymbolImage.h"
+#include "platform/graphics/SymbolImage.h"
 #include "settings/QuickActionShortcutRecorder.h"
 #include "settings/SettingsSwitch.h"
 

@@ -1,7 +1,7 @@
 // The contents of the settings window: sidebar, footer and the scrolling pane column.
 #include "settings/SettingsViewController.h"
 
-#include "preferences/SymbolImage.h"
+#include "platform/graphics/SymbolImage.h"
 #include "settings/QuickActionsSettingsPane.h"
 #include "settings/SettingsApplicationPane.h"
 #include "settings/SettingsPaneTitles.h"
