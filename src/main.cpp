@@ -16,12 +16,18 @@
 #include "platform/documents/DesktopRecentFiles.h"
 #include "platform/documents/DocumentRecovery.h"
 #include "platform/documents/MessageBoxDocumentInteraction.h"
+#include "settings/AppLinkFailurePresenter.h"
+#include "settings/AppUpdateChecker.h"
+#include "settings/AppVersion.h"
+#include "settings/SettingsWindowPresenter.h"
+#include "settings/WorkspaceURLOpener.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
 
 #include <cstdio>
 #include <optional>
@@ -120,6 +126,17 @@ int main(int argc, char **argv) {
     }
     DesktopRecentFiles desktopRecentFiles;
     documentController.setDesktopRecentFiles(&desktopRecentFiles);
+
+    // The settings window, made when first asked for; the update check never runs unless asked.
+    QNetworkAccessManager network;
+    AppUpdateChecker updateChecker(processUpdatePolicy(), AppUpdateChecker::manifestUrl(), network);
+    WorkspaceURLOpener urlOpener;
+    AppLinkFailurePresenter linkFailures;
+    SettingsWindowPresenter settings({services.appearance, services.editorFont, services.quickActions,
+                                      services.application, services.autoPaste, services.documentStatistics},
+                                     {updateChecker.updatePolicy(), updateChecker, AppVersion::current(), urlOpener,
+                                      linkFailures});
+    NoteWindowController::setSettingsPresenter([&settings] { settings.showSettings(); });
     QObject::connect(&channel, &InstanceChannel::requestReceived, &lifecycle,
                      [&lifecycle, &delegate](const InstanceRequest &request) {
                          // A request for a new note alone must not also bring the windows forward

@@ -358,6 +358,11 @@ void NoteWindowController::buildFileMenu(QMenuBar *bar) {
         revert->setEnabled(m_document && m_document->fileUrl().isLocalFile() && m_document->isDocumentEdited());
     });
     file->addSeparator();
+    QAction *settings = file->addAction(tr("Settings\u2026"), QKeySequence(Qt::CTRL | Qt::Key_Comma), this, [] {
+        if (settingsPresenter()) settingsPresenter()();
+    });
+    settings->setMenuRole(QAction::PreferencesRole);
+    file->addSeparator();
     file->addAction(tr("Quit Quillet"), QKeySequence(Qt::CTRL | Qt::Key_Q), [] {
         if (ApplicationLifecycle *lifecycle = ApplicationLifecycle::instance()) lifecycle->terminate();
     });
