@@ -5,6 +5,7 @@
 
 #include "preferences/QuickActionIdentifier.h"
 #include "preferences/QuickActionShortcut.h"
+#include "titlebar/TitlebarActionButton.h"
 #include "titlebar/TitlebarActionSplit.h"
 #include "titlebar/TitlebarHoverTooltipPresenter.h"
 
@@ -17,7 +18,6 @@
 
 class QMenu;
 class TitlebarAccessoryRootView;
-class TitlebarActionButton;
 
 class NoteTitlebarActionsViewController final : public QObject {
     Q_OBJECT
