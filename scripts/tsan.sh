@@ -16,6 +16,6 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLET_TSAN=ON
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${tests[@]}"
 
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
 regex="^($(IFS='|'; echo "${tests[*]}"))\$"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -R "$regex" "$@"

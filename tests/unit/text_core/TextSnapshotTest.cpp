@@ -4,8 +4,8 @@
 #include "platform/text/core/TextStorage.h"
 
 #include <QRandomGenerator>
-#include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -110,14 +110,13 @@ TEST(TextStorageSnapshot, AnotherThreadReadsWhileTheTextChanges) {
     const QString expected = storage.string();
     const TextSnapshot snapshot = storage.snapshot();
     QString seen;
-    QThread *reader = QThread::create([snapshot, &seen] {
+    // A std::thread, whose join ThreadSanitizer sees, so that reading `seen` afterwards is ordered.
+    std::thread reader([snapshot, &seen] {
         for (int i = 0; i < 20; ++i) seen = snapshot.toString();
     });
-    reader->start();
     for (int i = 0; i < 2000; ++i)
         storage.replaceCharacters(TextRange{random.bounded(int(storage.length())), 1}, QStringLiteral("xy"));
-    reader->wait();
-    delete reader;
+    reader.join();
     EXPECT_EQ(seen, expected);
 }
 
