@@ -29,7 +29,7 @@ Check runCheck(AppUpdateChecker &checker, int waitMs = 20000) {
         ++check.completions;
     });
     returned = true;
-    QTest::qWaitFor([&] { return check.completions > 0; }, waitMs);
+    (void)QTest::qWaitFor([&] { return check.completions > 0; }, waitMs);
     QTest::qWait(20); // a second completion would arrive here
     return check;
 }

@@ -1,5 +1,7 @@
 // The note window in its frame: the menus, Pin Window on Top, the title, and closing through the document.
 #include "app/NoteWindowController.h"
+#include "app/QuilletDocumentController.h"
+#include "platform/core/UserDefaults.h"
 #include "document/NoteDocument.h"
 #include "platform/documents/DocumentInteraction.h"
 #include "platform/text/view/TextView.h"
@@ -41,15 +43,24 @@ struct NoteWindowFixture {
     NoteWindowFixture() {
         static const QString config = testsupport::makeTempDir();
         qputenv("XDG_CONFIG_HOME", config.toUtf8());
-        NoteDocument::setWindowControllerFactory(
-            [](NoteDocument &note) { return std::make_unique<NoteWindowController>(note); });
+        NoteDocument::setWindowControllerFactory([this](NoteDocument &note) {
+            return std::make_unique<NoteWindowController>(note, services, controller);
+        });
         document = new NoteDocument;
+        document->setInteraction(&interaction);
         document->makeWindowControllers();
         document->showWindows();
         frame = qobject_cast<WindowFrame *>(document->windows().value(0));
     }
-    ~NoteWindowFixture() { delete document.data(); }
+    ~NoteWindowFixture() {
+        delete document.data();
+        NoteDocument::setWindowControllerFactory({});
+    }
 
+    UserDefaults defaults;
+    AppServices services{defaults};
+    CancellingInteraction interaction;
+    QuilletDocumentController controller{interaction};
     QPointer<NoteDocument> document;
     WindowFrame *frame = nullptr;
 };
@@ -79,8 +90,7 @@ TEST(NoteWindowMenus, CarriesTheMenusAndPinsFromTheWindowMenu) {
 TEST(NoteWindowMenus, TheCloseButtonAsksTheDocumentAndAnEditedNoteStaysOnCancel) {
     NoteWindowFixture f;
     ASSERT_NE(f.frame, nullptr);
-    CancellingInteraction interaction;
-    DocumentInteraction::setCurrent(&interaction);
+    CancellingInteraction &interaction = f.interaction;
     // Typed into, so closing has something to lose.
     auto *text = f.frame->findChild<TextView *>();
     ASSERT_NE(text, nullptr);
@@ -91,7 +101,6 @@ TEST(NoteWindowMenus, TheCloseButtonAsksTheDocumentAndAnEditedNoteStaysOnCancel)
     EXPECT_EQ(interaction.reviews, 1);
     EXPECT_TRUE(f.frame->isVisible());
     ASSERT_TRUE(f.document);
-    DocumentInteraction::setCurrent(nullptr);
 
     // Pinned, then closed without edits: the document goes and takes the window along.
     menuAction(f.frame->menuBar(), QStringLiteral("Window"), QStringLiteral("Pin Window on Top"))->trigger();
