@@ -1,13 +1,12 @@
 // Auto Paste in the real application: copies made by other programs land in the note, exactly once
 // and with the chosen separator; what was there before, pictures and password managers' secrets do
-// not; undo takes back one capture; a clipboard owner that hangs does not lose later copies.
+// not; undo takes back one capture; a clipboard owner that never answers does not lose later copies.
 #include "DesktopSession.h"
 #include "TestFiles.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
 
-#include <csignal>
 
 namespace {
 
@@ -16,20 +15,25 @@ bool savedAs(DesktopSession &session, const QString &path, const QByteArray &exp
     return DesktopSession::waitUntil([&] { return readFile(path) == expected; }, 10000);
 }
 
-// Another program owns the clipboard with this text (xclip, which answers until it is replaced).
 QProcess *copyWithXclip(DesktopSession &session, const QByteArray &bytes) {
-    QProcess *xclip = session.startProgram(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                                                                      QStringLiteral("-i")});
-    xclip->write(bytes);
-    xclip->closeWriteChannel();
+    QProcess *xclip = session.copyFromOtherApplication(bytes);
     DesktopSession::sleepMs(300);
     return xclip;
 }
 
-void copyWithOwner(DesktopSession &session, const QStringList &arguments) {
+// A copy xclip cannot make: waits until the clipboard offers the owner's type.
+QProcess *copyWithOwner(DesktopSession &session, const QStringList &arguments, const QString &offeredType) {
     QProcess *owner = session.startProgram(QStringLiteral(CLIPBOARD_OWNER), arguments);
-    owner->waitForReadyRead(10000);
+    DesktopSession::waitUntil(
+        [&] {
+            return session
+                .run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                                               QStringLiteral("TARGETS"), QStringLiteral("-o")})
+                .contains(offeredType);
+        },
+        15000);
     DesktopSession::sleepMs(300);
+    return owner;
 }
 
 } // namespace
@@ -50,8 +54,8 @@ TEST(AutoPaste, CopiesFromOtherProgramsLandInTheNoteOnceEach) {
 
     copyWithXclip(session, "one");
     copyWithXclip(session, "one");              // a repeat is a new copy
-    copyWithOwner(session, {QStringLiteral("image")});
-    copyWithOwner(session, {QStringLiteral("secret"), QStringLiteral("hunter2")});
+    copyWithOwner(session, {QStringLiteral("image")}, QStringLiteral("image/png"));
+    copyWithOwner(session, {QStringLiteral("secret"), QStringLiteral("hunter2")}, QStringLiteral("x-kde-passwordManagerHint"));
     copyWithXclip(session, "line\r\nbreak");     // CR LF inside a capture is kept
     session.screenshot(QStringLiteral("auto-paste-captured"));
     EXPECT_TRUE(savedAs(session, path, "start\none\none\nline\r\nbreak")) << readFile(path).toStdString();
@@ -60,11 +64,10 @@ TEST(AutoPaste, CopiesFromOtherProgramsLandInTheNoteOnceEach) {
     session.pressKeys(QStringLiteral("ctrl+z"));
     EXPECT_TRUE(savedAs(session, path, "start\none\none")) << readFile(path).toStdString();
 
-    // An owner that stops answering: the read gives up, nothing lands, later copies still do.
-    QProcess *hung = copyWithXclip(session, "never read");
-    ::kill(static_cast<pid_t>(hung->processId()), SIGSTOP);
-    DesktopSession::sleepMs(6000);
-    ::kill(static_cast<pid_t>(hung->processId()), SIGKILL);
+    // An owner that never hands its text over: the read gives up, nothing lands, later copies do.
+    QProcess *hung = copyWithOwner(session, {QStringLiteral("hang")}, QStringLiteral("text/plain"));
+    DesktopSession::sleepMs(7000);
+    hung->kill();
     copyWithXclip(session, "later");
     EXPECT_TRUE(savedAs(session, path, "start\none\none\nlater")) << readFile(path).toStdString();
 

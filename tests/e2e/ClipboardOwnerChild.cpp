@@ -1,17 +1,32 @@
 // Another program's copy, with what xclip cannot offer: text marked secret by a password manager,
-// or a picture without any text. Owns the clipboard until it is killed or someone else copies.
-//   ClipboardOwnerChild secret <text> | image
+// a picture without any text, or text it never hands over when asked. Owns the clipboard until it
+// is killed or someone else copies.
+//   ClipboardOwnerChild secret <text> | image | hang
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
+#include <QThread>
 #include <cstdio>
+
+namespace {
+// Lists text among its types, then hangs when the text is asked for.
+class HangingMimeData final : public QMimeData {
+protected:
+    QVariant retrieveData(const QString &type, QMetaType meta) const override {
+        if (type.startsWith(QStringLiteral("text/"))) QThread::sleep(3600);
+        return QMimeData::retrieveData(type, meta);
+    }
+};
+} // namespace
 
 int main(int argc, char **argv) {
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    auto *data = new QMimeData;
-    if (arguments.value(1) == QStringLiteral("secret")) {
+    QMimeData *data = arguments.value(1) == QStringLiteral("hang") ? new HangingMimeData : new QMimeData;
+    if (arguments.value(1) == QStringLiteral("hang")) {
+        data->setText(QStringLiteral("never handed over"));
+    } else if (arguments.value(1) == QStringLiteral("secret")) {
         data->setText(arguments.value(2));
         data->setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
     } else if (arguments.value(1) == QStringLiteral("image")) {
@@ -19,7 +34,7 @@ int main(int argc, char **argv) {
         image.fill(Qt::red);
         data->setImageData(image);
     } else {
-        std::fprintf(stderr, "usage: ClipboardOwnerChild secret <text> | image\n");
+        std::fprintf(stderr, "usage: ClipboardOwnerChild secret <text> | image | hang\n");
         return 2;
     }
     QApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);

@@ -202,13 +202,16 @@ void DesktopSession::pressKeys(const QString &keys) {
     run(QStringLiteral("xdotool"), arguments);
 }
 
-void DesktopSession::copyFromOtherApplication(const QString &text) {
-    // xclip stays alive as the clipboard owner until someone else copies.
+QProcess *DesktopSession::copyFromOtherApplication(const QByteArray &bytes) {
+    // xclip in the foreground stays the clipboard's owner until someone else copies; its stdin is
+    // written out before the wait, since nothing here runs an event loop to flush it.
     QProcess *xclip = startDaemon(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                                                           QStringLiteral("-i")});
-    xclip->write(text.toUtf8());
+                                                           QStringLiteral("-quiet"), QStringLiteral("-i")});
+    xclip->write(bytes);
+    xclip->waitForBytesWritten(5000);
     xclip->closeWriteChannel();
-    sleepMs(200);
+    waitUntil([&] { return clipboardText().toUtf8() == bytes || xclip->state() != QProcess::Running; }, 5000);
+    return xclip;
 }
 
 QString DesktopSession::clipboardText() {

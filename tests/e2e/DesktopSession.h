@@ -43,7 +43,8 @@ public:
     void typeText(const QString &text);
     void pressKeys(const QString &keys); // xdotool key syntax, e.g. "ctrl+s"
     // Puts text on the clipboard from another process (xclip), as another application would.
-    void copyFromOtherApplication(const QString &text);
+    // Another program owns the clipboard with these bytes until someone else copies; its process.
+    QProcess *copyFromOtherApplication(const QByteArray &bytes);
     // Starts another program on the session's display; it runs until it exits or the session ends.
     QProcess *startProgram(const QString &program, const QStringList &arguments) { return startDaemon(program, arguments); }
     QString clipboardText();

@@ -22,8 +22,10 @@ void ObserverToken::reset() {
 }
 
 NotificationCenter &NotificationCenter::defaultCenter() {
-    static NotificationCenter center;
-    return center;
+    // Never destroyed: an abrupt exit (the display gone) still ends the program through code that
+    // posts, from exit handlers that may run after static destructors.
+    static NotificationCenter *center = new NotificationCenter;
+    return *center;
 }
 
 ObserverToken NotificationCenter::observe(const QString &name, const void *sender, NotificationDelivery delivery,
