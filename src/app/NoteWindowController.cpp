@@ -141,6 +141,11 @@ void NoteWindowController::configureTitlebarActions() {
     m_titlebarActions->rebuildButtons();
     m_titlebarActions->applyPinnedState(isPinned());
     m_titlebarActions->setActionSelected(QuickActionIdentifier::autoPaste, isAutoPasteTarget());
+    layoutTitlebarActions();
+}
+
+void NoteWindowController::layoutTitlebarActions() {
+    WindowFrame *frame = m_window->frame();
     const WindowButton *zoom = frame->titleBar()->zoomButton();
     m_titlebarActions->updateLayout(frame->width(), zoom && zoom->isVisible() ? zoom->geometry().right() + 1 : -1);
 }
@@ -159,11 +164,8 @@ void NoteWindowController::updatePinnedStatusAccessory() {
 }
 
 bool NoteWindowController::eventFilter(QObject *watched, QEvent *event) {
-    if (m_window && watched == m_window->frame() && event->type() == QEvent::Resize && m_titlebarActions) {
-        const WindowButton *zoom = m_window->frame()->titleBar()->zoomButton();
-        m_titlebarActions->updateLayout(m_window->frame()->width(),
-                                        zoom && zoom->isVisible() ? zoom->geometry().right() + 1 : -1);
-    }
+    if (m_window && watched == m_window->frame() && event->type() == QEvent::Resize && m_titlebarActions)
+        layoutTitlebarActions();
     if (m_window && watched == m_window->frame() && event->type() == QEvent::WindowDeactivate && m_titlebarActions)
         m_titlebarActions->tooltipPresenter().dismissTooltip();
     return QObject::eventFilter(watched, event);

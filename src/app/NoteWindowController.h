@@ -77,6 +77,8 @@ protected:
 
 private:
     QList<QuickActionIdentifier> titlebarActionList() const;
+    // Splits the actions for the frame's width, beside its zoom button.
+    void layoutTitlebarActions();
     void updatePinnedStatusAccessory();
     void setPinnedState(bool pinned);
     QWidget *makeContent();
