@@ -10,12 +10,33 @@
 #include "settings/SettingsLayout.h"
 #include "settings/SettingsSwitch.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The rows are widgets laid over the list's items, and the list does not move them when only its
+// width changes: they kept the width of the first layout, and the switches and handles at their
+// trailing end were cut off. Lays the items, and so the rows, out again on every resize.
+class RowWidthFollower final : public QObject {
+public:
+    explicit RowWidthFollower(QListView *list) : QObject(list), m_list(list) { list->viewport()->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Resize && watched == m_list->viewport()) m_list->doItemsLayout();
+        return false;
+    }
+
+private:
+    QListView *m_list;
+};
+
+} // namespace
 
 QuickActionsSettingsPane::QuickActionsSettingsPane(QuickActionPreferences &preferences, QWidget *parent)
     : QWidget(parent), m_preferences(preferences), m_model(new QuickActionListModel(preferences, this)),
@@ -44,6 +65,7 @@ QuickActionsSettingsPane::QuickActionsSettingsPane(QuickActionPreferences &prefe
     m_table->setFixedHeight(QuickActionRowView::rowHeight * 8);
     // The row views carry the text; the list's own text would show through them.
     m_table->setUniformItemSizes(true);
+    new RowWidthFollower(m_table);
 
     QPalette red = m_shortcutValidationLabel->palette();
     red.setColor(QPalette::WindowText, QColor(0xff, 0x3b, 0x30));

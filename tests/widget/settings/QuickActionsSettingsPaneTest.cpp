@@ -158,6 +158,30 @@ TEST_F(QuickActionsPaneTest, RowsShowTheStoreAndNameTheirControls) {
     EXPECT_TRUE(copy->shortcutRecorder()->toolTip().isEmpty());
 }
 
+// The rows are widgets over the list's items: when the pane narrows they must narrow with it, or
+// the switches and handles at their trailing end are cut off out of reach.
+TEST_F(QuickActionsPaneTest, RowsFollowTheListWhenThePaneNarrows) {
+    pane.resize(900, pane.height());
+    testsupport::spinEventLoop();
+    pane.resize(520, pane.height());
+    testsupport::spinEventLoop();
+    const QWidget *viewport = pane.quickActionsTable()->viewport();
+    // The rows whose switch lies outside the list, with where it lies.
+    const auto cutOff = [&] {
+        QStringList rows;
+        for (int index = 0; index < pane.model()->rowCount(); ++index) {
+            const SettingsSwitch *visibility = pane.rowView(index)->visibilitySwitch();
+            const QRect inList(visibility->mapTo(viewport, QPoint()), visibility->size());
+            if (!viewport->rect().contains(inList))
+                rows << QStringLiteral("row %1 at %2+%3").arg(index).arg(inList.x()).arg(inList.width());
+        }
+        return rows;
+    };
+    // The list lays its items out again a moment after a resize.
+    EXPECT_TRUE(testsupport::runUntil([&] { return cutOff().isEmpty(); }, 2000))
+        << cutOff().join(QStringLiteral(", ")).toStdString() << " in a list " << viewport->width() << " wide";
+}
+
 TEST_F(QuickActionsPaneTest, SwitchingAnActionOffKeepsItsRow) {
     const QList<Action> before = preferences.orderedActions();
     row(Action::copy)->visibilitySwitch()->click();
