@@ -1,8 +1,9 @@
 // Auto Paste on a real note editor:
 //   autopaste_bench latency [COPIES]          another process copies; time until the text is in
 //                                             the note's storage (needs an X display)
-//   autopaste_bench idle [SECONDS]            CPU of this process with Auto Paste off, then on,
-//                                             nothing copied (needs an X display)
+//   autopaste_bench idle [SECONDS]            CPU of this process with Auto Paste off, with an empty
+//                                             timer as often as its poll, then on, nothing copied
+//                                             (needs an X display)
 //   autopaste_bench append [NOTE_MB] [TEXT_MB] main-thread time to capture TEXT_MB into a note of
 //                                             NOTE_MB, as one undoable step
 //   autopaste_bench owner TEXT                the copying process the latency run starts
@@ -250,9 +251,17 @@ int runIdle(int seconds) {
         return cpu / elapsed * 100;
     };
     const double off = measure("off");
+    // The floor for any 50 ms poll: the event loop waking for a timer that does nothing.
+    QTimer bare;
+    bare.setTimerType(Qt::CoarseTimer);
+    QObject::connect(&bare, &QTimer::timeout, [] {});
+    bare.start(AutoPasteCoordinator::pollIntervalMs);
+    const double timerOnly = measure("off, an empty 50 ms timer running");
+    bare.stop();
     if (!coordinator.activate(target)) return 1;
     const double on = measure("on ");
-    std::printf("watching costs %.3f %% of a core; captures while idle: %zu\n", on - off, target.captures.size());
+    std::printf("watching costs %.3f %% of a core, an empty timer as often %.3f %%; captures while idle: %zu\n",
+                on - off, timerOnly - off, target.captures.size());
     return target.captures.empty() ? 0 : 2;
 }
 
