@@ -42,6 +42,9 @@ QFrame *makeSeparator(QWidget *parent) {
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     line->setLineWidth(1);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, PanelColors::of(*parent).separator);
+    line->setPalette(palette);
     return line;
 }
 
@@ -123,7 +126,10 @@ void MenuBarPanelController::build() {
     m_divider = makeSeparator(m_root);
     m_headerDivider = makeSeparator(m_root);
 
-    m_newButton = new PanelCommandButton(QStringLiteral("\uFF0B ") + tr("New"), m_root);
+    // The wide plus sign when the font has it; many Linux fonts do not, and a box is worse.
+    const QFontMetrics commandMetrics(ChromeFont::system(13));
+    const QString plus = commandMetrics.inFontUcs4(0xFF0B) ? QStringLiteral("\uFF0B") : QStringLiteral("+");
+    m_newButton = new PanelCommandButton(plus + QLatin1Char(' ') + tr("New"), m_root);
     m_newButton->setToolTip(tr("New Document (%1)").arg(QKeySequence(QKeySequence::New).toString(QKeySequence::NativeText)));
     m_newButton->setAccessibleName(tr("New Document"));
     m_openButton = new PanelCommandButton(tr("Open\u2026"), m_root);
