@@ -37,6 +37,7 @@ StatusItem::~StatusItem() {
 }
 
 void StatusItem::activate(const QRect &anchor) {
+    m_pointerRect = anchor;
     m_lastActivationTime = uptime();
     Q_EMIT activated(anchor, m_lastActivationTime);
 }

@@ -44,7 +44,7 @@ public:
     // Seconds since an arbitrary fixed point; also the timestamps of activations.
     static double uptime();
 
-    // Simulates a click, as the tray would deliver it (tests).
+    // A click at anchor, as the tray delivers it; tests call it directly.
     void activate(const QRect &anchor);
 
 Q_SIGNALS:
