@@ -3,6 +3,7 @@
 #include "menubar/MenuBarClipboardFeedbackPresenter.h"
 
 #include "menubar/FeedbackBubbleView.h"
+#include "platform/core/MainQueue.h"
 #include "platform/windows/StatusItem.h"
 
 #include <QEasingCurve>
@@ -33,7 +34,9 @@ MenuBarClipboardFeedbackPresenter::MenuBarClipboardFeedbackPresenter(std::functi
                                                                      std::function<bool()> reduceTransparency,
                                                                      Scheduler scheduler)
     : m_reduceMotion(std::move(reduceMotion)), m_reduceTransparency(std::move(reduceTransparency)),
-      m_scheduler(scheduler ? std::move(scheduler) : Scheduler(&MainQueue::after)) {}
+      m_scheduler(scheduler ? std::move(scheduler) : Scheduler([](double seconds, std::function<void()> work) {
+          MainQueue::after(seconds, std::move(work));
+      })) {}
 
 MenuBarClipboardFeedbackPresenter::~MenuBarClipboardFeedbackPresenter() {
     hide();
@@ -97,10 +100,6 @@ bool MenuBarClipboardFeedbackPresenter::isBubbleOpaque() const {
 }
 
 void MenuBarClipboardFeedbackPresenter::cancelAnimations() {
-    m_departureWorkItem.cancel();
-    m_departureWorkItem = WorkItem();
-    m_completionWorkItem.cancel();
-    m_completionWorkItem = WorkItem();
     if (m_animation) m_animation->stop();
     if (m_pulseAnimation) m_pulseAnimation->stop();
     if (m_bubble) m_bubble->setFrame(1, 1, 1);
@@ -149,15 +148,13 @@ void MenuBarClipboardFeedbackPresenter::show(const QString &text, StatusItem *it
     if (!m_bubble->isVisible()) m_bubble->show();
 
     QPointer<MenuBarClipboardFeedbackPresenter> self(this);
-    m_departureWorkItem = m_scheduler(holdDelay + holdDuration, [self, generation] {
+    m_scheduler(holdDelay + holdDuration, [self, generation] {
         if (self && self->m_generation == generation) self->depart();
     });
 }
 
 void MenuBarClipboardFeedbackPresenter::depart() {
     if (m_phase != Phase::holding || !m_bubble) return;
-    m_departureWorkItem.cancel();
-    m_departureWorkItem = WorkItem();
     m_phase = Phase::departing;
     const quint64 generation = m_generation;
     const bool reduceMotion = m_reduceMotion();
@@ -187,7 +184,7 @@ void MenuBarClipboardFeedbackPresenter::depart() {
     departure->start(QAbstractAnimation::DeleteWhenStopped);
 
     QPointer<MenuBarClipboardFeedbackPresenter> self(this);
-    m_completionWorkItem = m_scheduler(duration, [self, generation, reduceMotion] {
+    m_scheduler(duration, [self, generation, reduceMotion] {
         if (self) self->afterDeparture(generation, reduceMotion);
     });
 }
@@ -228,7 +225,7 @@ void MenuBarClipboardFeedbackPresenter::pulse(quint64 generation, bool reduceMot
     pulse->start(QAbstractAnimation::DeleteWhenStopped);
 
     QPointer<MenuBarClipboardFeedbackPresenter> self(this);
-    m_completionWorkItem = m_scheduler(pulseDuration, [self, generation] {
+    m_scheduler(pulseDuration, [self, generation] {
         if (self && self->m_generation == generation && self->m_phase == Phase::pulsing) self->hide();
     });
 }

@@ -2,8 +2,6 @@
 // drops in beside the item, holds, flies into it and the item pulses; or, when asked, only the pulse.
 #pragma once
 
-#include "platform/core/MainQueue.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -18,8 +16,9 @@ class MenuBarClipboardFeedbackPresenter final : public QObject {
     Q_OBJECT
 public:
     enum class Phase { hidden = 0, holding = 1, departing = 2, pulsing = 3 };
-    // Runs work after a delay in seconds; tests pass a clock of their own.
-    using Scheduler = std::function<WorkItem(double seconds, std::function<void()> work)>;
+    // Runs work after a delay in seconds; tests pass a clock of their own. Nothing is cancelled:
+    // each step checks its generation when it runs.
+    using Scheduler = std::function<void(double seconds, std::function<void()> work)>;
 
     static constexpr int bubbleHeight = 30;
     static constexpr int gapBelowButton = 7;
@@ -76,8 +75,6 @@ private:
     std::unique_ptr<FeedbackBubbleView> m_bubble;
     Phase m_phase = Phase::hidden;
     QPointer<StatusItem> m_statusItem;
-    WorkItem m_departureWorkItem;
-    WorkItem m_completionWorkItem;
     QPointer<QVariantAnimation> m_animation;
     QPointer<QVariantAnimation> m_pulseAnimation;
     quint64 m_generation = 0;
