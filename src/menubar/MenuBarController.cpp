@@ -86,8 +86,8 @@ MenuBarController::MenuBarController(MenuBarDocumentControlling &documentControl
 }
 
 MenuBarController::~MenuBarController() {
-    if (m_panelController) m_panelController->dismiss();
-    m_panelController.reset();
+    // Deleted here, not later: the event loop may already be over.
+    if (auto panel = std::move(m_panelController)) panel->dismiss();
     m_preferencesObserver.reset();
     m_autoPasteStateObserver.reset();
     m_autoPasteCaptureObserver.reset();
