@@ -167,8 +167,8 @@ void MenuBarController::togglePanel() {
 
 void MenuBarController::panelDismissed() {
     // The panel closed itself because the item was clicked: that click only closes it.
-    if (!m_performingStatusButtonAction && m_statusItem && !m_pendingStatusClick &&
-        m_statusItem->buttonRect().contains(QCursor::pos()))
+    if (!m_performingStatusButtonAction && m_statusItem && !m_pendingStatusClick && m_panelController &&
+        m_panelController->wasDismissedByLeaving() && m_statusItem->buttonRect().contains(QCursor::pos()))
         m_pendingStatusClick = PendingClick{StatusItem::uptime(), true};
     if (m_panelController) m_panelController.release()->deleteLater();
     m_panelDocumentOrder.clear();

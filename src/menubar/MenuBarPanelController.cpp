@@ -79,7 +79,9 @@ MenuBarPanelController::~MenuBarPanelController() {
 void MenuBarPanelController::build() {
     m_panel = std::make_unique<MenuBarPanel>();
     m_panel->setDeactivationHandler([this] {
-        if (!pointerInStatusButton()) dismiss();
+        if (pointerInStatusButton()) return;
+        m_dismissedByLeaving = true;
+        dismiss();
     });
     m_root = new PanelRootView(m_panel.get());
 
@@ -444,6 +446,17 @@ bool MenuBarPanelController::handleKey(QKeyEvent &event) {
     }
 }
 
+bool MenuBarPanelController::isPanelShortcut(const QKeyEvent &event) const {
+    const Qt::KeyboardModifiers modifiers = relevantModifiers(event.modifiers());
+    if (modifiers == Qt::ControlModifier && (event.key() == Qt::Key_N || event.key() == Qt::Key_O)) return true;
+    const auto shortcut = QuickActionShortcut::fromKeyEvent(event);
+    if (!shortcut) return false;
+    for (const QuickActionIdentifier action :
+         {QuickActionIdentifier::options, QuickActionIdentifier::autoPaste, QuickActionIdentifier::pin})
+        if (shortcut == m_shortcuts.shortcut(action)) return true;
+    return false;
+}
+
 bool MenuBarPanelController::pointerInStatusButton() const {
     return m_statusButtonRect.contains(QCursor::pos());
 }
@@ -455,9 +468,16 @@ bool MenuBarPanelController::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::KeyPress:
         if (widget->window() == m_panel.get()) return handleKey(*static_cast<QKeyEvent *>(event));
         return false;
+    case QEvent::ShortcutOverride:
+        // The panel's own keys must reach it rather than the note windows' menu shortcuts.
+        if (widget->window() == m_panel.get() && isPanelShortcut(*static_cast<QKeyEvent *>(event))) event->accept();
+        return false;
     case QEvent::MouseButtonPress:
         // Clicks on the tray icon are left to the tray's own click handling.
-        if (widget->window() != m_panel.get() && !pointerInStatusButton()) dismiss();
+        if (widget->window() != m_panel.get() && !pointerInStatusButton()) {
+            m_dismissedByLeaving = true;
+            dismiss();
+        }
         return false;
     default: return false;
     }

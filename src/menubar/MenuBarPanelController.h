@@ -61,6 +61,8 @@ public:
     MenuBarPanelMode mode() const { return m_mode; }
     const QList<MenuBarPanelRow> &rows() const { return m_rows; }
     bool isDismissed() const { return m_dismissed; }
+    // Whether the panel closed itself because the person turned to another window.
+    bool wasDismissedByLeaving() const { return m_dismissedByLeaving; }
     int selectedRow() const { return m_selectedRow; }
     int keyboardColumn() const { return m_keyboardColumn; }
     MenuBarPanel *panel() const { return m_panel.get(); }
@@ -100,6 +102,7 @@ private:
     QList<QWidget *> focusButtons() const;
     bool focusIsInList() const;
     bool pointerInStatusButton() const;
+    bool isPanelShortcut(const QKeyEvent &event) const;
     void updateTexts();
     int autoPasteColumnWidth() const;
     int pinColumnWidth() const;
@@ -127,6 +130,7 @@ private:
     int m_selectedRow = -1;
     int m_keyboardColumn = 0;
     bool m_dismissed = false;
+    bool m_dismissedByLeaving = false;
     bool m_monitoring = false;
     QRect m_statusButtonRect;
     QRect m_availableFrame;

@@ -5,22 +5,43 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QPoint>
+#include <QRect>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString trayTitle = QStringLiteral("Quillet");
 const QString panelTitle = QStringLiteral("Quillet Documents");
 
-// The tray icon's centre on the screen, from its window's geometry.
-QPoint centreOf(DesktopSession &session, const QString &window) {
+// A window's place on the screen.
+QRect geometryOf(DesktopSession &session, const QString &window) {
     const QString geometry = session.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window});
-    const auto position = QRegularExpression(QStringLiteral("Position: (\\d+),(\\d+)")).match(geometry);
+    const auto position = QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)")).match(geometry);
     const auto size = QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(geometry);
     if (!position.hasMatch() || !size.hasMatch()) return {};
-    return {position.captured(1).toInt() + size.captured(1).toInt() / 2,
-            position.captured(2).toInt() + size.captured(2).toInt() / 2};
+    return {position.captured(1).toInt(), position.captured(2).toInt(), size.captured(1).toInt(), size.captured(2).toInt()};
+}
+
+// The tray icon: quillet's one small visible window, embedded in tint2's tray.
+QRect trayItem(DesktopSession &session) {
+    const QStringList ids = session.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                                     QStringLiteral("--class"), QStringLiteral("quillet")})
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &id : ids) {
+        const QRect geometry = geometryOf(session, id);
+        if (geometry.isValid() && geometry.width() <= 64 && geometry.height() <= 64) return geometry;
+    }
+    return {};
+}
+
+QRect waitForTrayItem(DesktopSession &session, bool present) {
+    QRect item;
+    DesktopSession::waitUntil([&] {
+        item = trayItem(session);
+        return item.isValid() == present;
+    }, 5000);
+    return item;
 }
 
 void click(DesktopSession &session, const QPoint &point) {
@@ -33,6 +54,7 @@ QString activeWindowName(DesktopSession &session) {
 }
 
 void writeDefaults(DesktopSession &session, const QByteArray &json) {
+    QDir().mkpath(session.configDir() + QStringLiteral("/Quillet"));
     writeFile(session.configDir() + QStringLiteral("/Quillet/defaults.json"), json);
 }
 
@@ -47,12 +69,12 @@ TEST(MenuBar, ItemComesWithAutoPasteAndEachCaptureShowsTheBubble) {
     session.startQuillet({path});
     const QString note = session.waitForWindow(QStringLiteral("basket.txt"));
     ASSERT_FALSE(note.isEmpty());
-    EXPECT_TRUE(session.waitForWindowCount(QStringLiteral("^Quillet$"), 0, 1000));
+    DesktopSession::sleepMs(500);
+    EXPECT_FALSE(trayItem(session).isValid());
 
     session.focusWindow(note);
     session.pressKeys(QStringLiteral("ctrl+alt+a"));
-    const QString tray = session.waitForWindow(trayTitle, 5000);
-    ASSERT_FALSE(tray.isEmpty()) << session.windowTitles().join(u'|').toStdString();
+    ASSERT_TRUE(waitForTrayItem(session, true).isValid());
 
     session.copyFromOtherApplication("  a capture   from elsewhere ");
     DesktopSession::sleepMs(350);
@@ -60,7 +82,7 @@ TEST(MenuBar, ItemComesWithAutoPasteAndEachCaptureShowsTheBubble) {
 
     session.focusWindow(note);
     session.pressKeys(QStringLiteral("ctrl+alt+a"));
-    EXPECT_TRUE(session.waitForWindowCount(QStringLiteral("^Quillet$"), 0, 5000));
+    EXPECT_FALSE(waitForTrayItem(session, false).isValid());
 }
 
 TEST(MenuBar, PanelFromTheItemListsNotesAndTheKeyboardOpensOne) {
@@ -76,10 +98,9 @@ TEST(MenuBar, PanelFromTheItemListsNotesAndTheKeyboardOpensOne) {
     ASSERT_FALSE(session.waitForWindow(QStringLiteral("first.txt")).isEmpty());
     const QString secondWindow = session.waitForWindow(QStringLiteral("second.txt"));
     ASSERT_FALSE(secondWindow.isEmpty());
-    const QString tray = session.waitForWindow(trayTitle, 5000);
-    ASSERT_FALSE(tray.isEmpty()) << "the item is there from launch";
-    const QPoint item = centreOf(session, tray);
-    ASSERT_FALSE(item.isNull());
+    const QRect tray = waitForTrayItem(session, true);
+    ASSERT_TRUE(tray.isValid()) << "the item is there from launch";
+    const QPoint item = tray.center();
 
     session.focusWindow(secondWindow);
     DesktopSession::sleepMs(300);

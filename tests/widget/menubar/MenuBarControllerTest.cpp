@@ -160,16 +160,25 @@ TEST_F(MenuBarControllerTest, ClicksOnTheItemToggleThePanelAndRepeatsOfOneClickA
     EXPECT_NE(controller->panelController(), nullptr);
 }
 
-TEST_F(MenuBarControllerTest, ClickThatMadeThePanelCloseItselfDoesNotReopenIt) {
+TEST_F(MenuBarControllerTest, PressOnTheItemLeavesClosingToItsClickAndEscapeDoesNotBlockTheNext) {
     make(MenuBarVisibility::show);
-    controller->statusItem()->activate(QRect(QCursor::pos() - QPoint(12, 12), QSize(24, 24)));
+    QCursor::setPos(400, 10);
+    controller->statusItem()->activate(QRect(388, 0, 24, 24));
     ASSERT_NE(controller->panelController(), nullptr);
-    // The panel loses the focus to the tray host's click and closes before the click arrives.
+    // The tray icon is a window of ours: its press reaches the panel's watch first.
+    QWidget trayIcon;
+    trayIcon.show();
+    QTest::mousePress(&trayIcon, Qt::LeftButton);
+    ASSERT_NE(controller->panelController(), nullptr);
+    controller->statusItem()->activate(QRect(388, 0, 24, 24));
+    EXPECT_EQ(controller->panelController(), nullptr);
+
+    // Closed from the keyboard with the pointer still resting on the item: the next click opens.
+    controller->statusItem()->activate(QRect(388, 0, 24, 24));
+    ASSERT_NE(controller->panelController(), nullptr);
     controller->panelController()->dismiss();
     spinEventLoop();
-    controller->statusButtonAction(StatusItem::uptime());
-    EXPECT_EQ(controller->panelController(), nullptr);
-    controller->statusButtonAction(StatusItem::uptime() + 0.1);
+    controller->statusItem()->activate(QRect(388, 0, 24, 24));
     EXPECT_NE(controller->panelController(), nullptr);
 }
 

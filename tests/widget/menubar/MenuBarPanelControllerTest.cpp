@@ -315,3 +315,21 @@ TEST(PanelCommandButtonTest, HoverFillDeepensAndDropsBackWhenTheButtonGoesAway) 
     window.hide();
     EXPECT_DOUBLE_EQ(button->fillAlpha(), 0.08);
 }
+
+TEST_F(MenuBarPanelControllerTest, AutoPasteShortcutActsOnTheSelectedRowInOpenModeOnly) {
+    make(2, 1);
+    show();
+    const auto shortcut = shortcuts.shortcut(QuickActionIdentifier::autoPaste);
+    ASSERT_TRUE(shortcut.has_value());
+    key(Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), shortcut->keySequence()[0].key(),
+                    shortcut->keySequence()[0].keyboardModifiers());
+    ASSERT_EQ(actions.size(), 1);
+    EXPECT_EQ(actions[0].first, MenuBarPanelRowId::document(documentId(1)));
+    EXPECT_EQ(actions[0].second, MenuBarPanelAction::autoPaste);
+
+    controller->showRecentDocuments();
+    QTest::keyClick(QApplication::focusWidget(), shortcut->keySequence()[0].key(),
+                    shortcut->keySequence()[0].keyboardModifiers());
+    EXPECT_EQ(actions.size(), 1);
+}
