@@ -2,9 +2,11 @@
 #include "app/AppDelegate.h"
 #include "app/AppServices.h"
 #include "app/CommandLine.h"
+#include "app/MenuBarNotes.h"
 #include "app/NoteWindowController.h"
 #include "app/QuilletDocumentController.h"
 #include "document/NoteDocument.h"
+#include "menubar/MenuBarController.h"
 #include "platform/core/Appearance.h"
 #include "platform/core/ApplicationLifecycle.h"
 #include "platform/core/InstanceChannel.h"
@@ -137,6 +139,11 @@ int main(int argc, char **argv) {
                                      {updateChecker.updatePolicy(), updateChecker, AppVersion::current(), urlOpener,
                                       linkFailures});
     NoteWindowController::setSettingsPresenter([&settings] { settings.showSettings(); });
+    // The tray item and its document panel, for the whole process.
+    MenuBarController menuBar(documentController,
+                              {[&settings] { settings.showSettings(); }, [&settings] { return settings.settingsWindow(); }},
+                              services.application, services.quickActions, services.autoPasteCoordinator,
+                              services.autoPaste, MenuBarNotes::access(documentController));
     QObject::connect(&channel, &InstanceChannel::requestReceived, &lifecycle,
                      [&lifecycle, &delegate](const InstanceRequest &request) {
                          // A request for a new note alone must not also bring the windows forward

@@ -39,6 +39,8 @@ public:
     ~NoteDocument() override;
 
     NoteTextStorage *textStorage() const { return m_textStorage.get(); }
+    // The controller of the note's window; null before makeWindowControllers().
+    NoteWindowControlling *windowController() const { return m_windowController.get(); }
 
     // --- Document
     // Strict UTF-8, a leading mark dropped; loading is no undo step and keeps the history.
