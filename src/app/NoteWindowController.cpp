@@ -90,6 +90,12 @@ NoteWindowController::NoteWindowController(NoteDocument &document, AppServices &
 }
 
 namespace {
+NoteWindowController *noteWindowControllerOf(const Window *window) {
+    return window ? dynamic_cast<NoteWindowController *>(window->delegate()) : nullptr;
+}
+} // namespace
+
+namespace {
 std::function<void()> &settingsPresenter() {
     static std::function<void()> present;
     return present;
@@ -251,12 +257,6 @@ void NoteWindowController::showWindow() {
     m_editor->statistics().requestStatistics();
 }
 
-namespace {
-NoteWindowController *noteWindowControllerOf(const Window *window) {
-    return window ? dynamic_cast<NoteWindowController *>(window->delegate()) : nullptr;
-}
-} // namespace
-
 Window *NoteWindowController::cascadeReferenceWindow() const {
     const auto usable = [this](Window *window) {
         return window && window != m_window.get() && window->isVisible() && noteWindowControllerOf(window);
@@ -284,7 +284,15 @@ void NoteWindowController::applyInitialGeometry() {
     m_hasAppliedInitialGeometry = true;
 }
 
-void NoteWindowController::togglePinned() { setPinnedState(!isPinned()); }
+void NoteWindowController::togglePinned() {
+    // Pinning belongs to the whole tab group: every tab follows this one's new state.
+    const bool pinned = !isPinned();
+    const QList<Window *> windows = m_window->tabGroup() ? m_window->tabGroup()->windows() : QList<Window *>{m_window.get()};
+    for (Window *window : windows)
+        if (NoteWindowController *controller = noteWindowControllerOf(window)) controller->setPinnedState(pinned);
+}
+
+void NoteWindowController::setPinned(bool pinned) { setPinnedState(pinned); }
 
 void NoteWindowController::setPinnedState(bool pinned) {
     if (!m_window || isPinned() == pinned) return;

@@ -59,8 +59,10 @@ public:
 
     void copyEntireNote();
     void removeLines(LineCleanupKind kind);
-    // Keeps the window above other windows, or lets it go back among them.
+    // Keeps the window and its tabs above other windows, or lets them go back among them.
     void togglePinned();
+    // Pins or unpins this window alone (a tab joining a group takes the group's state).
+    void setPinned(bool pinned);
     bool isPinned() const;
     // Makes this note collect every copied text, or stops it.
     void toggleAutoPaste();

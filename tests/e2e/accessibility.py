@@ -4,6 +4,8 @@
   accessibility.py tree                      prints every accessible: depth, role, name, states
   accessibility.py press NAME [NAME ...]     presses the item reached by the path of names
                                              (e.g. "Edit" "Remove Duplicate Lines"); exit 1 when missing
+  accessibility.py where NAME [NAME ...]     prints the screen rectangle (x y width height) of the
+                                             showing item reached by the path; exit 1 when missing
 """
 import sys
 import time
@@ -72,6 +74,14 @@ def main(argv):
             print("no accessible at %r" % (argv[1:],), file=sys.stderr)
             return 1
         return 0 if press(node) else 1
+    if argv[:1] == ["where"] and len(argv) > 1:
+        node = find_path(app, argv[1:])
+        if node is None:
+            print("no accessible at %r" % (argv[1:],), file=sys.stderr)
+            return 1
+        extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print("%d %d %d %d" % (extents.x, extents.y, extents.width, extents.height))
+        return 0
     print(__doc__, file=sys.stderr)
     return 2
 
