@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,11 +75,11 @@ struct NoteStack {
 int coldStart(bool note, qint64 startedAtMs) {
     FirstPaint paint(startedAtMs);
     std::unique_ptr<NoteStack> stack;
-    std::unique_ptr<NoteDocument> document;
+    QPointer<NoteDocument> document; // closes and deletes itself when its window goes at quit
     std::unique_ptr<QPlainTextEdit> bare;
     if (note) {
         stack = std::make_unique<NoteStack>();
-        document = std::make_unique<NoteDocument>();
+        document = new NoteDocument;
         document->makeWindowControllers();
         document->windows().value(0)->installEventFilter(&paint);
         document->showWindows();
@@ -89,7 +90,7 @@ int coldStart(bool note, qint64 startedAtMs) {
         bare->show();
     }
     const int status = QApplication::exec();
-    document.reset();
+    delete document.data();
     return status;
 }
 
