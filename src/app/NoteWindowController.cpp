@@ -93,9 +93,7 @@ namespace {
 NoteWindowController *noteWindowControllerOf(const Window *window) {
     return window ? dynamic_cast<NoteWindowController *>(window->delegate()) : nullptr;
 }
-} // namespace
 
-namespace {
 std::function<void()> &settingsPresenter() {
     static std::function<void()> present;
     return present;

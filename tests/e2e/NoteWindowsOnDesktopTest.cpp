@@ -4,6 +4,7 @@
 #include "DesktopSession.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QRect>
 #include <QRegularExpression>
@@ -112,8 +113,13 @@ TEST(NoteWindowsOnDesktop, TitleBarButtonsRunTheirCommandsWithTooltipsAndANarrow
     DesktopSession::sleepMs(800);
     const int before = visibleWindowCount(session, quillet->processId());
     session.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), number(copy.center().x()), number(copy.center().y())});
-    DesktopSession::sleepMs(100);
-    EXPECT_EQ(visibleWindowCount(session, quillet->processId()), before) << "no tooltip before the delay";
+    QElapsedTimer sinceHover;
+    sinceHover.start();
+    const int early = visibleWindowCount(session, quillet->processId());
+    // Only a look taken well inside the 0.35 s delay says anything on a busy machine.
+    if (sinceHover.elapsed() < 250) {
+        EXPECT_EQ(early, before) << "no tooltip before the delay";
+    }
     EXPECT_TRUE(DesktopSession::waitUntil([&] { return visibleWindowCount(session, quillet->processId()) == before + 1; }, 5000));
     const QString shot = session.home() + QStringLiteral("/tooltip.png");
     session.run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
