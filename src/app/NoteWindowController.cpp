@@ -18,8 +18,12 @@
 #include "platform/windows/Window.h"
 #include "platform/windows/WindowButton.h"
 #include "platform/windows/WindowFrame.h"
+#include "platform/windows/FrameGeometry.h"
+#include "platform/windows/WindowOrder.h"
 #include "preferences/QuickActionPreferences.h"
 #include "titlebar/NoteTitlebarActionsViewController.h"
+#include "preferences/QuickActionImages.h"
+#include "preferences/QuickActionPresentation.h"
 #include "titlebar/PinnedStatusIndicatorView.h"
 #include "titlebar/TitlebarAccessoryRootView.h"
 #include "preferences/AppearancePreferences.h"
@@ -36,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 NoteWindowController::NoteWindowController(NoteDocument &document, AppServices &services,
                                            DocumentController &controller)
@@ -45,11 +50,22 @@ NoteWindowController::NoteWindowController(NoteDocument &document, AppServices &
       m_window(std::make_unique<Window>()) {
     m_window->setDelegate(this);
     m_window->setContentView(makeContent());
+    m_editor->setQuickActionMenuProvider(this);
+    // A right click on the title bar offers the note's commands, Open… among them.
+    TitleBar *titleBar = m_window->frame()->titleBar();
+    titleBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(titleBar, &QWidget::customContextMenuRequested, this, [this, titleBar](const QPoint &pos) {
+        noteContextMenu(true)->popup(titleBar->mapToGlobal(pos));
+    });
     ApplicationPreferences &application = services.application;
     QScreen *screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen() : nullptr;
     if (!screen) screen = QGuiApplication::primaryScreen();
     m_window->frame()->resize(initialWindowSize(application.defaultWindowWidth(), application.defaultWindowHeight(),
                                                 screen ? screen->availableGeometry() : QRect()));
+    // The stored size may be anything; the first showing cuts it to the screen.
+    constexpr qlonglong largestContent = 1 << 20;
+    m_initialContentSize = QSize(int(std::clamp<qlonglong>(application.defaultWindowWidth(), 1, largestContent)),
+                                 int(std::clamp<qlonglong>(application.defaultWindowHeight(), 1, largestContent)));
     connect(&document, &Document::displayNameChanged, this, &NoteWindowController::updateTitle);
     connect(&document, &Document::fileUrlChanged, this, &NoteWindowController::updateTitle);
     connect(&document, &Document::editedChanged, m_window.get(), &Window::setDocumentEdited);
@@ -74,6 +90,10 @@ NoteWindowController::NoteWindowController(NoteDocument &document, AppServices &
 }
 
 namespace {
+NoteWindowController *noteWindowControllerOf(const Window *window) {
+    return window ? dynamic_cast<NoteWindowController *>(window->delegate()) : nullptr;
+}
+
 std::function<void()> &settingsPresenter() {
     static std::function<void()> present;
     return present;
@@ -111,23 +131,8 @@ void NoteWindowController::configureTitlebarActions() {
     if (!m_titlebarActionsAttached) frame->addTitlebarAccessory(accessory);
     m_titlebarActionsAttached = true;
 
-    QPointer<NoteWindowController> self(this);
-    const auto command = [self](void (NoteWindowController::*method)()) {
-        return [self, method] {
-            if (self) (self.data()->*method)();
-        };
-    };
-    QHash<QuickActionIdentifier, NoteTitlebarActionsViewController::Command> commands{
-        {QuickActionIdentifier::copy, command(&NoteWindowController::copyEntireNote)},
-        {QuickActionIdentifier::autoPaste, command(&NoteWindowController::toggleAutoPaste)},
-        {QuickActionIdentifier::pin, command(&NoteWindowController::togglePinned)},
-        {QuickActionIdentifier::removeEmptyLines, [self] { if (self) self->removeLines(LineCleanupKind::emptyLines); }},
-        {QuickActionIdentifier::removeDuplicateLines, [self] { if (self) self->removeLines(LineCleanupKind::duplicateLines); }},
-        {QuickActionIdentifier::options, [] { if (settingsPresenter()) settingsPresenter()(); }},
-        // Until notes gather as tabs, a new tab is a new note beside this one.
-        {QuickActionIdentifier::newTab, command(&NoteWindowController::newStandaloneDocument)},
-        {QuickActionIdentifier::newDocument, command(&NoteWindowController::newStandaloneDocument)},
-    };
+    QHash<QuickActionIdentifier, NoteTitlebarActionsViewController::Command> commands;
+    for (QuickActionIdentifier action : allQuickActions()) commands.insert(action, actionCommand(action));
     QHash<QuickActionIdentifier, QuickActionShortcut> shortcuts;
     for (QuickActionIdentifier action : actions)
         if (const auto shortcut = m_services.quickActions.shortcut(action)) shortcuts.insert(action, *shortcut);
@@ -137,11 +142,35 @@ void NoteWindowController::configureTitlebarActions() {
     m_titlebarActions->setActionTarget(this);
     m_titlebarActions->setActionCommands(commands);
     m_titlebarActions->setActionShortcuts(shortcuts);
-    m_titlebarActions->setNewStandaloneDocumentCommand(command(&NoteWindowController::newStandaloneDocument));
+    m_titlebarActions->setNewStandaloneDocumentCommand(actionCommand(QuickActionIdentifier::newDocument));
     m_titlebarActions->rebuildButtons();
     m_titlebarActions->applyPinnedState(isPinned());
     m_titlebarActions->setActionSelected(QuickActionIdentifier::autoPaste, isAutoPasteTarget());
     layoutTitlebarActions();
+}
+
+std::function<void()> NoteWindowController::actionCommand(QuickActionIdentifier action) {
+    QPointer<NoteWindowController> self(this);
+    const auto command = [self](void (NoteWindowController::*method)()) -> std::function<void()> {
+        return [self, method] {
+            if (self) (self.data()->*method)();
+        };
+    };
+    switch (action) {
+    case QuickActionIdentifier::copy: return command(&NoteWindowController::copyEntireNote);
+    case QuickActionIdentifier::autoPaste: return command(&NoteWindowController::toggleAutoPaste);
+    case QuickActionIdentifier::pin: return command(&NoteWindowController::togglePinned);
+    case QuickActionIdentifier::removeEmptyLines:
+        return [self] { if (self) self->removeLines(LineCleanupKind::emptyLines); };
+    case QuickActionIdentifier::removeDuplicateLines:
+        return [self] { if (self) self->removeLines(LineCleanupKind::duplicateLines); };
+    case QuickActionIdentifier::options:
+        return [] { if (settingsPresenter()) settingsPresenter()(); };
+    // Until notes gather as tabs, a new tab is a new note beside this one.
+    case QuickActionIdentifier::newTab:
+    case QuickActionIdentifier::newDocument: return command(&NoteWindowController::newStandaloneDocument);
+    }
+    return {};
 }
 
 void NoteWindowController::layoutTitlebarActions() {
@@ -208,11 +237,60 @@ QWidget *NoteWindowController::window() const { return m_window ? m_window->fram
 
 void NoteWindowController::showWindow() {
     if (!m_window) return;
+    const bool firstShowing = !m_window->isVisible() && !m_hasAppliedInitialGeometry;
+    applyInitialGeometry();
+    configureTitlebarActions();
     m_window->makeKeyAndOrderFront();
-    m_editor->focusEditor();
+    if (firstShowing) {
+        m_editor->focusEditor();
+    } else if (QWidget *focus = m_window->frame()->focusWidget(); !focus || focus == m_window->frame()) {
+        // Showing again keeps a focused find field; only a window without focus gets the text.
+        if (NoteTextView *text = m_editor->textView()) text->setFocus();
+    }
+    // A window shown again after closing counts again.
+    if (m_editor->isStatisticsWindowClosed()) {
+        m_editor->setStatisticsWindowClosed(false);
+        m_editor->applyViewOptions();
+    }
+    m_editor->statistics().requestStatistics();
 }
 
-void NoteWindowController::togglePinned() { setPinnedState(!isPinned()); }
+Window *NoteWindowController::cascadeReferenceWindow() const {
+    const auto usable = [this](Window *window) {
+        return window && window != m_window.get() && window->isVisible() && noteWindowControllerOf(window);
+    };
+    if (Window *key = WindowOrder::shared().keyWindow(); usable(key)) return key;
+    for (Window *window : WindowOrder::shared().orderedWindows())
+        if (usable(window)) return window;
+    return nullptr;
+}
+
+void NoteWindowController::applyInitialGeometry() {
+    if (m_hasAppliedInitialGeometry || !m_window) return;
+    WindowFrame *frame = m_window->frame();
+    const QSize frameSize = frame->frameSizeForContentSize(m_initialContentSize);
+    // The screen the user is working on: the key window's, else the primary one.
+    const Window *key = WindowOrder::shared().keyWindow();
+    QScreen *screen = key && key->tabGroup() && key->tabGroup()->hasFrame() ? key->frame()->screen() : nullptr;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) screen = frame->screen();
+    // The work area the window manager leaves free of panels and docks.
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    std::optional<QRect> reference;
+    if (const Window *window = cascadeReferenceWindow()) reference = window->frame()->geometry();
+    frame->setGeometry(FrameGeometry::initialFrame(frameSize, available, reference, frame->pos()));
+    m_hasAppliedInitialGeometry = true;
+}
+
+void NoteWindowController::togglePinned() {
+    // Pinning belongs to the whole tab group: every tab follows this one's new state.
+    const bool pinned = !isPinned();
+    const QList<Window *> windows = m_window->tabGroup() ? m_window->tabGroup()->windows() : QList<Window *>{m_window.get()};
+    for (Window *window : windows)
+        if (NoteWindowController *controller = noteWindowControllerOf(window)) controller->setPinnedState(pinned);
+}
+
+void NoteWindowController::setPinned(bool pinned) { setPinnedState(pinned); }
 
 void NoteWindowController::setPinnedState(bool pinned) {
     if (!m_window || isPinned() == pinned) return;
@@ -256,6 +334,10 @@ bool NoteWindowController::isPinned() const { return m_window->level() == Window
 bool NoteWindowController::windowShouldClose(Window &) { return !m_document || m_document->canClose(); }
 
 void NoteWindowController::windowWillClose(Window &) {
+    m_hasClosedWindow = true;
+    // Counting stops with the window; showing it again starts it.
+    m_editor->setStatisticsWindowClosed(true);
+    m_editor->applyViewOptions();
     if (m_titlebarActions) m_titlebarActions->tooltipPresenter().dismissTooltip();
     m_services.autoPasteCoordinator.deactivate(this);
     // Back to the normal level, so a window shown again does not float by surprise; no one is
@@ -305,10 +387,11 @@ void NoteWindowController::buildMenus() {
     edit->addAction(tr("Cut"), QKeySequence::Cut, text, &TextView::cut);
     edit->addAction(tr("Copy"), QKeySequence::Copy, text, &TextView::copy);
     edit->addAction(tr("Copy Note"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), this, &NoteWindowController::copyEntireNote);
-    edit->addAction(tr("Remove Empty Lines"), this, [this] { removeLines(LineCleanupKind::emptyLines); })
-        ->setToolTip(tr("Remove Empty Lines. Undo restores all removed lines."));
-    edit->addAction(tr("Remove Duplicate Lines"), this, [this] { removeLines(LineCleanupKind::duplicateLines); })
-        ->setToolTip(tr("Remove Duplicate Lines. Undo restores all removed lines."));
+    for (QuickActionIdentifier action : {QuickActionIdentifier::removeEmptyLines, QuickActionIdentifier::removeDuplicateLines}) {
+        QAction *item = edit->addAction(QuickActionPresentation::title(action), this, actionCommand(action));
+        item->setToolTip(QuickActionPresentation::helpTitle(action));
+        tagMenuItem(item, action);
+    }
     edit->addAction(tr("Paste"), QKeySequence::Paste, text, &TextView::paste);
     edit->addAction(tr("Select All"), QKeySequence::SelectAll, text, &TextView::selectAll);
 
@@ -327,11 +410,16 @@ void NoteWindowController::buildMenus() {
     QAction *pin = window->addAction(tr("Pin Window on Top"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), this,
                                      &NoteWindowController::togglePinned);
     pin->setCheckable(true);
+    tagMenuItem(pin, QuickActionIdentifier::pin);
     connect(m_window.get(), &Window::levelChanged, pin, [pin](WindowLevel level) { pin->setChecked(level == WindowLevel::floating); });
     QAction *autoPaste = window->addAction(tr("Auto Paste"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), this,
                                            &NoteWindowController::toggleAutoPaste);
     autoPaste->setCheckable(true);
-    connect(window, &QMenu::aboutToShow, this, [this, autoPaste] { autoPaste->setChecked(isAutoPasteTarget()); });
+    tagMenuItem(autoPaste, QuickActionIdentifier::autoPaste);
+    for (QMenu *menu : {edit, window})
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            for (QAction *item : menu->actions()) validateMenuItem(item);
+        });
 }
 
 void NoteWindowController::buildFileMenu(QMenuBar *bar) {
@@ -386,4 +474,118 @@ void NoteWindowController::rebuildRecentMenu(QMenu *menu) {
         if (m_controller) m_controller->clearRecentDocuments();
     });
     clear->setEnabled(!urls.isEmpty());
+}
+
+// --- Context menus and menu validation
+
+namespace {
+const char *const quickActionProperty = "quilletQuickAction";
+} // namespace
+
+void NoteWindowController::tagMenuItem(QAction *item, QuickActionIdentifier action) {
+    item->setProperty(quickActionProperty, rawValue(action));
+}
+
+QAction *NoteWindowController::quickActionMenuItem(QuickActionIdentifier action, bool decorated, QObject *parent) {
+    auto *item = new QAction(QuickActionPresentation::shortTitle(action), parent);
+    tagMenuItem(item, action);
+    markAsContextQuickAction(item);
+    connect(item, &QAction::triggered, this, actionCommand(action));
+    if (decorated) {
+        const bool selected = action == QuickActionIdentifier::autoPaste ? isAutoPasteTarget()
+                              : action == QuickActionIdentifier::pin     ? isPinned()
+                                                                         : false;
+        const QWidget *frame = m_window ? m_window->frame() : nullptr;
+        const QPalette palette = frame ? frame->palette() : QApplication::palette();
+        const MenuAppearance appearance =
+            AppearancePalette::appearanceOf(palette) == Appearance::dark ? MenuAppearance::dark : MenuAppearance::light;
+        QuickActionImages::applyMenuTitle(item, action, selected, appearance);
+        item->setText(QuickActionPresentation::shortTitle(action));
+    }
+    if (action == QuickActionIdentifier::removeEmptyLines || action == QuickActionIdentifier::removeDuplicateLines)
+        item->setToolTip(QuickActionPresentation::helpTitle(action));
+    if (action == QuickActionIdentifier::options) item->setEnabled(bool(settingsPresenter()));
+    if (action == QuickActionIdentifier::newTab) item->setEnabled(!m_hasClosedWindow && !m_window->attachedSheet());
+    return item;
+}
+
+QList<QAction *> NoteWindowController::quickActionMenuItems(const QList<QuickActionIdentifier> &actions) {
+    if (m_titlebarActions) m_titlebarActions->tooltipPresenter().dismissTooltip();
+    QList<QAction *> items;
+    for (QuickActionIdentifier action : actions) items.append(quickActionMenuItem(action, true));
+    auto *separator = new QAction;
+    separator->setSeparator(true);
+    items.append(separator);
+    QMenu *view = StatisticsViewMenu::make(m_services.documentStatistics);
+    auto *viewItem = new QAction(view->title());
+    viewItem->setMenu(view);
+    // The submenu has no parent: it goes with the item, which goes with the menu it is put in.
+    connect(viewItem, &QObject::destroyed, view, &QObject::deleteLater);
+    markAsContextQuickAction(viewItem);
+    items.append(viewItem);
+    return items;
+}
+
+QList<QuickActionIdentifier> NoteWindowController::contextMenuOrder(const QList<QuickActionIdentifier> &ordered) {
+    QList<QuickActionIdentifier> order = ordered;
+    order.removeAll(QuickActionIdentifier::newTab);
+    order.removeAll(QuickActionIdentifier::newDocument);
+    const qsizetype options = order.indexOf(QuickActionIdentifier::options);
+    const qsizetype at = options < 0 ? order.size() : options;
+    order.insert(at, QuickActionIdentifier::newDocument);
+    order.insert(at, QuickActionIdentifier::newTab);
+    return order;
+}
+
+QList<QAction *> NoteWindowController::quickActionContextMenuItems() {
+    return quickActionMenuItems(contextMenuOrder(m_services.quickActions.orderedActions()));
+}
+
+QMenu *NoteWindowController::noteContextMenu(bool includeOpen, QMenu *moveToWindow) {
+    auto *menu = new QMenu;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<NoteWindowController> self(this);
+    if (includeOpen)
+        menu->addAction(tr("Open\u2026"), this, [self] {
+            if (self && self->m_controller) self->m_controller->openDocumentWithPanel();
+        });
+    // Until notes gather as tabs, the chosen files open in windows of their own.
+    QAction *openInTab = menu->addAction(tr("Open in New Tab\u2026"), this, [self] {
+        if (self && self->m_controller) self->m_controller->openDocumentWithPanel();
+    });
+    openInTab->setEnabled(!m_hasClosedWindow && !m_window->attachedSheet());
+    menu->addAction(quickActionMenuItem(QuickActionIdentifier::newTab, false, menu));
+    menu->addAction(quickActionMenuItem(QuickActionIdentifier::newDocument, false, menu));
+    if (moveToWindow) {
+        moveToWindow->setParent(menu, moveToWindow->windowFlags());
+        menu->addMenu(moveToWindow);
+    }
+    menu->addSeparator();
+    QList<QuickActionIdentifier> actions = contextMenuOrder(m_services.quickActions.orderedActions());
+    actions.removeAll(QuickActionIdentifier::newTab);
+    actions.removeAll(QuickActionIdentifier::newDocument);
+    for (QAction *item : quickActionMenuItems(actions)) {
+        if (!item->parent()) item->setParent(menu);
+        menu->addAction(item);
+    }
+    return menu;
+}
+
+bool NoteWindowController::validateMenuItem(QAction *item) const {
+    if (!item) return true;
+    const auto action = enumFromRawValue<QuickActionIdentifier>(item->property(quickActionProperty).toString());
+    if (!action) return true;
+    const bool context = isContextQuickAction(item);
+    switch (*action) {
+    case QuickActionIdentifier::removeEmptyLines:
+    case QuickActionIdentifier::removeDuplicateLines: item->setEnabled(true); break;
+    case QuickActionIdentifier::pin:
+        if (!context) item->setChecked(isPinned());
+        break;
+    case QuickActionIdentifier::autoPaste:
+        if (!context) item->setChecked(isAutoPasteTarget());
+        break;
+    default: break;
+    }
+    return true;
 }

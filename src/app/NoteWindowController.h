@@ -4,6 +4,7 @@
 #include "app/AppServices.h"
 #include "autopaste/AutoPasteTarget.h"
 #include "document/NoteWindowControlling.h"
+#include "editor/NoteEditorQuickActionMenuProvider.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/windows/WindowDelegate.h"
 
@@ -19,6 +20,7 @@ class NoteDocument;
 class NoteEditorViewController;
 class NoteTitlebarActionsViewController;
 class PinnedStatusIndicatorView;
+class QAction;
 class QMenu;
 class QMenuBar;
 class Window;
@@ -28,7 +30,8 @@ enum class QuickActionIdentifier;
 class NoteWindowController final : public QObject,
                                    public NoteWindowControlling,
                                    public WindowDelegate,
-                                   public AutoPasteTarget {
+                                   public AutoPasteTarget,
+                                   public NoteEditorQuickActionMenuProvider {
     Q_OBJECT
 public:
     // The window's menus act through controller; the editor follows the stores of services.
@@ -44,10 +47,22 @@ public:
 
     Window *noteWindow() const { return m_window.get(); }
 
+    // Sizes and places the window once, before it is first shown: see FrameGeometry::initialFrame.
+    void applyInitialGeometry();
+    bool hasAppliedInitialGeometry() const { return m_hasAppliedInitialGeometry; }
+    // Set for a window adopted as a tab, which takes its place from the group it joins.
+    void setHasAppliedInitialGeometry(bool applied) { m_hasAppliedInitialGeometry = applied; }
+    // The content size the window starts with (the stored default window size).
+    QSize initialContentSize() const { return m_initialContentSize; }
+    // Whether the window has closed; the controller may outlive it.
+    bool hasClosedWindow() const { return m_hasClosedWindow; }
+
     void copyEntireNote();
     void removeLines(LineCleanupKind kind);
-    // Keeps the window above other windows, or lets it go back among them.
+    // Keeps the window and its tabs above other windows, or lets them go back among them.
     void togglePinned();
+    // Pins or unpins this window alone (a tab joining a group takes the group's state).
+    void setPinned(bool pinned);
     bool isPinned() const;
     // Makes this note collect every copied text, or stops it.
     void toggleAutoPaste();
@@ -59,6 +74,24 @@ public:
     NoteTitlebarActionsViewController *titlebarActions() const { return m_titlebarActions.get(); }
     // Whether the pinned-window dot is in the title bar (pinned, with no action buttons).
     bool showsPinnedStatus() const { return m_pinnedStatusAttached; }
+
+    // One menu item running the action here, marked as a context quick action. Decorated items
+    // show the action's picture and, for Pin and Auto Paste, whether it is on.
+    QAction *quickActionMenuItem(QuickActionIdentifier action, bool decorated, QObject *parent = nullptr);
+    // The quick-action section of a context menu: the actions' items, a separator and "View".
+    QList<QAction *> quickActionMenuItems(const QList<QuickActionIdentifier> &actions);
+    // Every action in the configured order, except that New Tab and New Document go as a pair
+    // right before Settings (at the end without it).
+    static QList<QuickActionIdentifier> contextMenuOrder(const QList<QuickActionIdentifier> &ordered);
+    // The menu of the title bar, a tab or the window background; the caller owns it. A "Move to
+    // Window" submenu, when given, is carried as is.
+    QMenu *noteContextMenu(bool includeOpen, QMenu *moveToWindow = nullptr);
+    // Brings an item of the window's menus up to date before it shows: the check marks of Pin and
+    // Auto Paste (context items keep their look). Every item stays enabled.
+    bool validateMenuItem(QAction *item) const;
+
+    // NoteEditorQuickActionMenuProvider
+    QList<QAction *> quickActionContextMenuItems() override;
 
     // Where the settings window comes from; none leaves the Settings action disabled.
     static void setSettingsPresenter(std::function<void()> showSettings);
@@ -77,6 +110,12 @@ protected:
 
 private:
     QList<QuickActionIdentifier> titlebarActionList() const;
+    // The work each quick action does here; holds the controller weakly.
+    std::function<void()> actionCommand(QuickActionIdentifier action);
+    // Tags a window-menu item with the quick action it runs, for validateMenuItem.
+    static void tagMenuItem(QAction *item, QuickActionIdentifier action);
+    // The visible note window a new window is placed from: the key one, else the front-most.
+    Window *cascadeReferenceWindow() const;
     // Splits the actions for the frame's width, beside its zoom button.
     void layoutTitlebarActions();
     void updatePinnedStatusAccessory();
@@ -97,6 +136,9 @@ private:
     bool m_titlebarActionsAttached = false;
     QPointer<PinnedStatusIndicatorView> m_pinnedStatus;
     bool m_pinnedStatusAttached = false;
+    QSize m_initialContentSize;
+    bool m_hasAppliedInitialGeometry = false;
+    bool m_hasClosedWindow = false;
     ObserverToken m_quickActionObserver;
     ObserverToken m_autoPasteObserver;
 };

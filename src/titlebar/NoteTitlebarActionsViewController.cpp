@@ -82,6 +82,7 @@ void NoteTitlebarActionsViewController::clearHover(TitlebarActionButton *button)
 void NoteTitlebarActionsViewController::rebuildButtons() {
     m_tooltipPresenter.dismissTooltip();
     for (TitlebarActionButton *button : std::as_const(m_buttons)) {
+        if (!button) continue;
         clearHover(button);
         button->deleteLater();
         button->hide();
@@ -127,6 +128,7 @@ void NoteTitlebarActionsViewController::applyPresentation(bool force) {
     m_appliedSplit = m_split;
     m_tooltipPresenter.dismissTooltip();
     for (TitlebarActionButton *button : std::as_const(m_buttons)) {
+        if (!button) continue;
         clearHover(button);
         button->hide();
     }

@@ -67,7 +67,8 @@ private:
     QPointer<TitlebarActionButton> m_overflowButton;
     std::unique_ptr<QMenu> m_overflowMenu;
     TitlebarHoverTooltipPresenter m_tooltipPresenter;
-    QHash<QuickActionIdentifier, TitlebarActionButton *> m_buttons;
+    // Weak: the buttons live in the view, which goes with the title bar that holds it.
+    QHash<QuickActionIdentifier, QPointer<TitlebarActionButton>> m_buttons;
     QList<QuickActionIdentifier> m_orderedActions;
     QPointer<QObject> m_actionTarget;
     QHash<QuickActionIdentifier, Command> m_commands;

@@ -44,4 +44,20 @@ QPoint reachableOrigin(const QRect &frame, int titleBarHeight, const QRect &avai
     return QPoint(x, y);
 }
 
+QRect initialFrame(const QSize &frameSize, const QRect &available, const std::optional<QRect> &reference,
+                   const QPoint &currentOrigin) {
+    if (available.width() <= 0 || available.height() <= 0) return QRect(currentOrigin, frameSize);
+    const int width = std::clamp(frameSize.width(), 1, available.width());
+    const int height = std::clamp(frameSize.height(), 1, available.height());
+    // The furthest right and down the frame may start and still end inside the area.
+    const int lastX = std::max(available.left(), available.left() + available.width() - width);
+    const int lastY = std::max(available.top(), available.top() + available.height() - height);
+    int x = available.left() + 64, y = available.top() + 48;
+    if (reference) {
+        x = std::max(reference->left() + 24, available.left());
+        y = std::max(reference->top() + 24, available.top());
+    }
+    return QRect(std::min(x, lastX), std::min(y, lastY), width, height);
+}
+
 } // namespace FrameGeometry

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <optional>
 
 namespace FrameGeometry {
 
@@ -19,5 +20,12 @@ QRect resized(const QRect &start, Qt::Edges edges, const QPoint &delta, const QS
 // `grip` wide or the frame's width) inside available, so the frame can always be dragged back.
 // An empty available area leaves the origin alone.
 QPoint reachableOrigin(const QRect &frame, int titleBarHeight, const QRect &available, int grip = 64);
+
+// Where a new window first appears in available (the screen's work area): 64 right of and 48
+// below the area's top-left, or 24/24 from reference (the window it follows), pulled back inside
+// the area. A frame larger than the area is cut to it, its top-left edges winning. Without a
+// usable area the frame keeps currentOrigin and takes frameSize.
+QRect initialFrame(const QSize &frameSize, const QRect &available, const std::optional<QRect> &reference,
+                   const QPoint &currentOrigin);
 
 } // namespace FrameGeometry

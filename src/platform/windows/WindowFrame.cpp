@@ -61,6 +61,13 @@ void WindowFrame::removeTitlebarAccessory(QWidget *accessory) { m_titleBar->remo
 
 QList<QWidget *> WindowFrame::titlebarAccessories() const { return m_titleBar->accessories(); }
 
+QSize WindowFrame::frameSizeForContentSize(const QSize &content) const {
+    // Title bar, menu bar (and a tab bar) stack above the content; the layout knows their heights
+    // even before the frame is first shown.
+    layout()->activate();
+    return content + (size() - m_stack->size());
+}
+
 bool WindowFrame::isZoomed() const { return windowState() & Qt::WindowMaximized; }
 
 void WindowFrame::zoom() {

@@ -34,6 +34,9 @@ public:
     void removeTitlebarAccessory(QWidget *accessory);
     QList<QWidget *> titlebarAccessories() const;
 
+    // The frame size that gives the selected window's content the given size.
+    QSize frameSizeForContentSize(const QSize &content) const;
+
     bool isFloating() const { return m_floating; }
     bool isZoomed() const;
     void zoom();

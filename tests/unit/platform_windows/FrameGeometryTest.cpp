@@ -2,6 +2,7 @@
 #include "platform/windows/FrameGeometry.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -76,3 +77,37 @@ TEST(FrameGeometry, TinyOrMissingAreasLeaveNoWayToCrash) {
 }
 
 } // namespace
+
+TEST(FrameGeometry, InitialFramePlacement) {
+    // Screen coordinates, y down: the area's top-left is its first corner.
+    const QRect area(0, 0, 1440, 875);
+    const QRect panelArea(40, 30, 1000, 700); // a work area left over by docks and panels
+    const QSize size(660, 460);
+    struct Case {
+        const char *name;
+        QSize size;
+        QRect available;
+        std::optional<QRect> reference;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"first window", size, area, std::nullopt, QRect(64, 48, 660, 460)},
+        {"first window in a work area", size, panelArea, std::nullopt, QRect(104, 78, 660, 460)},
+        {"follows its reference", size, area, QRect(64, 48, 660, 460), QRect(88, 72, 660, 460)},
+        {"pulled back from the right edge", size, area, QRect(900, 100, 660, 460), QRect(780, 124, 660, 460)},
+        {"pulled back from the bottom edge", size, area, QRect(100, 600, 660, 460), QRect(124, 415, 660, 460)},
+        {"reference off the top-left", size, panelArea, QRect(-500, -300, 660, 460), QRect(40, 30, 660, 460)},
+        {"larger than the area", QSize(3000, 2000), panelArea, std::nullopt, panelArea},
+        {"larger than the area with a reference", QSize(3000, 2000), panelArea, QRect(200, 200, 660, 460), panelArea},
+        {"wider only", QSize(2000, 300), area, std::nullopt, QRect(0, 48, 1440, 300)},
+        {"tiny area", size, QRect(10, 20, 50, 40), std::nullopt, QRect(10, 20, 50, 40)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FrameGeometry::initialFrame(c.size, c.available, c.reference, QPoint(7, 9)), c.expected) << c.name;
+}
+
+TEST(FrameGeometry, WithoutAUsableAreaTheFrameKeepsItsOriginAndTakesItsSize) {
+    for (const QRect &available : {QRect(), QRect(0, 0, 0, 800), QRect(0, 0, 800, -5)})
+        EXPECT_EQ(FrameGeometry::initialFrame(QSize(660, 460), available, QRect(1, 1, 10, 10), QPoint(7, 9)),
+                  QRect(7, 9, 660, 460));
+}
