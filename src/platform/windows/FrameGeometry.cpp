@@ -44,4 +44,16 @@ QPoint reachableOrigin(const QRect &frame, int titleBarHeight, const QRect &avai
     return QPoint(x, y);
 }
 
+QRect cascaded(const QRect &reference, const QSize &size, const QRect &available) {
+    constexpr int offset = 24;
+    if (available.isEmpty()) return QRect(reference.topLeft() + QPoint(offset, offset), size);
+    const int width = std::min(size.width(), available.width());
+    const int height = std::min(size.height(), available.height());
+    const int rightmost = std::max(available.left(), available.right() + 1 - width);
+    const int lowest = std::max(available.top(), available.bottom() + 1 - height);
+    const int x = std::min(rightmost, std::max(reference.left() + offset, available.left()));
+    const int y = std::min(lowest, std::max(reference.top() + offset, available.top()));
+    return QRect(x, y, width, height);
+}
+
 } // namespace FrameGeometry

@@ -20,4 +20,9 @@ QRect resized(const QRect &start, Qt::Edges edges, const QPoint &delta, const QS
 // An empty available area leaves the origin alone.
 QPoint reachableOrigin(const QRect &frame, int titleBarHeight, const QRect &available, int grip = 64);
 
+// Where a window of the given size goes when it opens from the reference frame: 24 right of and
+// 24 below the reference's top-left, pulled back inside available with the left and top edges
+// winning, and no larger than available. An empty available area only offsets the frame.
+QRect cascaded(const QRect &reference, const QSize &size, const QRect &available);
+
 } // namespace FrameGeometry
