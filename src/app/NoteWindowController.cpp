@@ -71,6 +71,7 @@ NoteWindowController::NoteWindowController(NoteDocument &document, AppServices &
     m_autoPasteObserver = NotificationCenter::defaultCenter().observe(
         AutoPasteCoordinator::didChangeNotification(), &m_services.autoPasteCoordinator, NotificationDelivery::MainQueue,
         reconfigure);
+    setUpTabs();
 }
 
 namespace {
@@ -96,19 +97,18 @@ QList<QuickActionIdentifier> NoteWindowController::titlebarActionList() const {
 
 void NoteWindowController::configureTitlebarActions() {
     if (!m_window || !m_titlebarActions) return;
-    WindowFrame *frame = m_window->frame();
     const QList<QuickActionIdentifier> actions = titlebarActionList();
     TitlebarAccessoryRootView *accessory = m_titlebarActions->view();
     if (actions.isEmpty()) {
         m_titlebarActions->tooltipPresenter().dismissTooltip();
-        if (m_titlebarActionsAttached) frame->removeTitlebarAccessory(accessory);
+        if (m_titlebarActionsAttached) m_window->removeTitlebarAccessory(accessory);
         m_titlebarActionsAttached = false;
         updatePinnedStatusAccessory();
         return;
     }
-    if (m_pinnedStatusAttached && m_pinnedStatus) frame->removeTitlebarAccessory(m_pinnedStatus);
+    if (m_pinnedStatusAttached && m_pinnedStatus) m_window->removeTitlebarAccessory(m_pinnedStatus);
     m_pinnedStatusAttached = false;
-    if (!m_titlebarActionsAttached) frame->addTitlebarAccessory(accessory);
+    if (!m_titlebarActionsAttached) m_window->addTitlebarAccessory(accessory);
     m_titlebarActionsAttached = true;
 
     QPointer<NoteWindowController> self(this);
@@ -124,8 +124,7 @@ void NoteWindowController::configureTitlebarActions() {
         {QuickActionIdentifier::removeEmptyLines, [self] { if (self) self->removeLines(LineCleanupKind::emptyLines); }},
         {QuickActionIdentifier::removeDuplicateLines, [self] { if (self) self->removeLines(LineCleanupKind::duplicateLines); }},
         {QuickActionIdentifier::options, [] { if (settingsPresenter()) settingsPresenter()(); }},
-        // Until notes gather as tabs, a new tab is a new note beside this one.
-        {QuickActionIdentifier::newTab, command(&NoteWindowController::newStandaloneDocument)},
+        {QuickActionIdentifier::newTab, command(&NoteWindowController::newTab)},
         {QuickActionIdentifier::newDocument, command(&NoteWindowController::newStandaloneDocument)},
     };
     QHash<QuickActionIdentifier, QuickActionShortcut> shortcuts;
@@ -152,14 +151,13 @@ void NoteWindowController::layoutTitlebarActions() {
 
 void NoteWindowController::updatePinnedStatusAccessory() {
     if (!m_window) return;
-    WindowFrame *frame = m_window->frame();
     if (isPinned() && titlebarActionList().isEmpty()) {
         if (!m_pinnedStatus) m_pinnedStatus = new PinnedStatusIndicatorView;
-        if (!m_pinnedStatusAttached) frame->addTitlebarAccessory(m_pinnedStatus);
+        if (!m_pinnedStatusAttached) m_window->addTitlebarAccessory(m_pinnedStatus);
         m_pinnedStatusAttached = true;
         return;
     }
-    if (m_pinnedStatusAttached && m_pinnedStatus) frame->removeTitlebarAccessory(m_pinnedStatus);
+    if (m_pinnedStatusAttached && m_pinnedStatus) m_window->removeTitlebarAccessory(m_pinnedStatus);
     m_pinnedStatusAttached = false;
 }
 
@@ -204,15 +202,25 @@ NoteWindowController::~NoteWindowController() {
     m_window.reset();
 }
 
-QWidget *NoteWindowController::window() const { return m_window ? m_window->frame() : nullptr; }
+QWidget *NoteWindowController::window() const {
+    // A frame shows the note of its selected tab only; the other tabs' notes are not on screen.
+    if (!m_window) return nullptr;
+    const TabGroup *group = m_window->tabGroup();
+    return group->count() < 2 || group->selectedWindow() == m_window.get() ? m_window->frame() : nullptr;
+}
 
 void NoteWindowController::showWindow() {
     if (!m_window) return;
     m_window->makeKeyAndOrderFront();
     m_editor->focusEditor();
+    refreshTabGroupState();
 }
 
-void NoteWindowController::togglePinned() { setPinnedState(!isPinned()); }
+void NoteWindowController::togglePinned() {
+    // The whole group floats or none of it.
+    const bool pinned = !isPinned();
+    for (NoteWindowController *controller : groupControllers()) controller->setPinnedState(pinned);
+}
 
 void NoteWindowController::setPinnedState(bool pinned) {
     if (!m_window || isPinned() == pinned) return;
@@ -256,6 +264,7 @@ bool NoteWindowController::isPinned() const { return m_window->level() == Window
 bool NoteWindowController::windowShouldClose(Window &) { return !m_document || m_document->canClose(); }
 
 void NoteWindowController::windowWillClose(Window &) {
+    prepareTabForClose();
     if (m_titlebarActions) m_titlebarActions->tooltipPresenter().dismissTooltip();
     m_services.autoPasteCoordinator.deactivate(this);
     // Back to the normal level, so a window shown again does not float by surprise; no one is
@@ -295,7 +304,7 @@ void NoteWindowController::removeLines(LineCleanupKind kind) {
 }
 
 void NoteWindowController::buildMenus() {
-    QMenuBar *bar = m_window->frame()->menuBar();
+    QMenuBar *bar = m_window->menuBar();
     buildFileMenu(bar);
     NoteTextView *text = m_editor->textView();
     QMenu *edit = bar->addMenu(tr("Edit"));
@@ -321,7 +330,7 @@ void NoteWindowController::buildMenus() {
     find->addAction(tr("Use Selection for Find"), QKeySequence(Qt::CTRL | Qt::Key_E), text,
                     findAction(TextView::FindAction::SetFindString));
 
-    bar->addMenu(StatisticsViewMenu::make(m_services.documentStatistics, m_window->frame()));
+    bar->addMenu(StatisticsViewMenu::make(m_services.documentStatistics, bar));
 
     QMenu *window = bar->addMenu(tr("Window"));
     QAction *pin = window->addAction(tr("Pin Window on Top"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), this,
