@@ -4,6 +4,7 @@
   accessibility.py tree                      prints every accessible: depth, role, name, states
   accessibility.py press NAME [NAME ...]     presses the item reached by the path of names
                                              (e.g. "Edit" "Remove Duplicate Lines"); exit 1 when missing
+  accessibility.py extents NAME [NAME ...]   prints "x y width height" of that item on the screen
 """
 import sys
 import time
@@ -72,6 +73,14 @@ def main(argv):
             print("no accessible at %r" % (argv[1:],), file=sys.stderr)
             return 1
         return 0 if press(node) else 1
+    if argv[:1] == ["extents"] and len(argv) > 1:
+        node = find_path(app, argv[1:])
+        if node is None:
+            print("no accessible at %r" % (argv[1:],), file=sys.stderr)
+            return 1
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print("%d %d %d %d" % (box.x, box.y, box.width, box.height))
+        return 0
     print(__doc__, file=sys.stderr)
     return 2
 

@@ -30,6 +30,7 @@ TabStrip::TabStrip(TabGroup *group, QWidget *parent)
     m_bar->setElideMode(Qt::ElideRight);
     m_bar->setFocusPolicy(Qt::NoFocus);
     m_bar->installEventFilter(this);
+    setAccessibleName(tr("Tab Bar"));
     m_newTab->setText(QStringLiteral("+"));
     m_newTab->setAutoRaise(true);
     m_newTab->setToolTip(tr("New Tab"));
