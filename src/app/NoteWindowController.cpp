@@ -52,11 +52,8 @@ NoteWindowController::NoteWindowController(NoteDocument &document, AppServices &
     m_window->setContentView(makeContent());
     m_editor->setQuickActionMenuProvider(this);
     // A right click on the title bar offers the note's commands, Open… among them.
-    TitleBar *titleBar = m_window->frame()->titleBar();
-    titleBar->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(titleBar, &QWidget::customContextMenuRequested, this, [this, titleBar](const QPoint &pos) {
-        noteContextMenu(true)->popup(titleBar->mapToGlobal(pos));
-    });
+    connect(m_window.get(), &Window::titleBarContextMenuRequested, this,
+            [this](const QPoint &global) { noteContextMenu(true, moveToWindowMenu())->popup(global); });
     ApplicationPreferences &application = services.application;
     QScreen *screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen() : nullptr;
     if (!screen) screen = QGuiApplication::primaryScreen();
@@ -87,6 +84,7 @@ NoteWindowController::NoteWindowController(NoteDocument &document, AppServices &
     m_autoPasteObserver = NotificationCenter::defaultCenter().observe(
         AutoPasteCoordinator::didChangeNotification(), &m_services.autoPasteCoordinator, NotificationDelivery::MainQueue,
         reconfigure);
+    setUpTabs();
 }
 
 namespace {
@@ -116,19 +114,18 @@ QList<QuickActionIdentifier> NoteWindowController::titlebarActionList() const {
 
 void NoteWindowController::configureTitlebarActions() {
     if (!m_window || !m_titlebarActions) return;
-    WindowFrame *frame = m_window->frame();
     const QList<QuickActionIdentifier> actions = titlebarActionList();
     TitlebarAccessoryRootView *accessory = m_titlebarActions->view();
     if (actions.isEmpty()) {
         m_titlebarActions->tooltipPresenter().dismissTooltip();
-        if (m_titlebarActionsAttached) frame->removeTitlebarAccessory(accessory);
+        if (m_titlebarActionsAttached) m_window->removeTitlebarAccessory(accessory);
         m_titlebarActionsAttached = false;
         updatePinnedStatusAccessory();
         return;
     }
-    if (m_pinnedStatusAttached && m_pinnedStatus) frame->removeTitlebarAccessory(m_pinnedStatus);
+    if (m_pinnedStatusAttached && m_pinnedStatus) m_window->removeTitlebarAccessory(m_pinnedStatus);
     m_pinnedStatusAttached = false;
-    if (!m_titlebarActionsAttached) frame->addTitlebarAccessory(accessory);
+    if (!m_titlebarActionsAttached) m_window->addTitlebarAccessory(accessory);
     m_titlebarActionsAttached = true;
 
     QHash<QuickActionIdentifier, NoteTitlebarActionsViewController::Command> commands;
@@ -166,8 +163,7 @@ std::function<void()> NoteWindowController::actionCommand(QuickActionIdentifier 
         return [self] { if (self) self->removeLines(LineCleanupKind::duplicateLines); };
     case QuickActionIdentifier::options:
         return [] { if (settingsPresenter()) settingsPresenter()(); };
-    // Until notes gather as tabs, a new tab is a new note beside this one.
-    case QuickActionIdentifier::newTab:
+    case QuickActionIdentifier::newTab: return command(&NoteWindowController::newTab);
     case QuickActionIdentifier::newDocument: return command(&NoteWindowController::newStandaloneDocument);
     }
     return {};
@@ -181,14 +177,13 @@ void NoteWindowController::layoutTitlebarActions() {
 
 void NoteWindowController::updatePinnedStatusAccessory() {
     if (!m_window) return;
-    WindowFrame *frame = m_window->frame();
     if (isPinned() && titlebarActionList().isEmpty()) {
         if (!m_pinnedStatus) m_pinnedStatus = new PinnedStatusIndicatorView;
-        if (!m_pinnedStatusAttached) frame->addTitlebarAccessory(m_pinnedStatus);
+        if (!m_pinnedStatusAttached) m_window->addTitlebarAccessory(m_pinnedStatus);
         m_pinnedStatusAttached = true;
         return;
     }
-    if (m_pinnedStatusAttached && m_pinnedStatus) frame->removeTitlebarAccessory(m_pinnedStatus);
+    if (m_pinnedStatusAttached && m_pinnedStatus) m_window->removeTitlebarAccessory(m_pinnedStatus);
     m_pinnedStatusAttached = false;
 }
 
@@ -233,7 +228,12 @@ NoteWindowController::~NoteWindowController() {
     m_window.reset();
 }
 
-QWidget *NoteWindowController::window() const { return m_window ? m_window->frame() : nullptr; }
+QWidget *NoteWindowController::window() const {
+    // A frame shows the note of its selected tab only; the other tabs' notes are not on screen.
+    if (!m_window) return nullptr;
+    const TabGroup *group = m_window->tabGroup();
+    return group->count() < 2 || group->selectedWindow() == m_window.get() ? m_window->frame() : nullptr;
+}
 
 void NoteWindowController::showWindow() {
     if (!m_window) return;
@@ -253,6 +253,7 @@ void NoteWindowController::showWindow() {
         m_editor->applyViewOptions();
     }
     m_editor->statistics().requestStatistics();
+    refreshTabGroupState();
 }
 
 Window *NoteWindowController::cascadeReferenceWindow() const {
@@ -283,11 +284,9 @@ void NoteWindowController::applyInitialGeometry() {
 }
 
 void NoteWindowController::togglePinned() {
-    // Pinning belongs to the whole tab group: every tab follows this one's new state.
+    // The whole group floats or none of it.
     const bool pinned = !isPinned();
-    const QList<Window *> windows = m_window->tabGroup() ? m_window->tabGroup()->windows() : QList<Window *>{m_window.get()};
-    for (Window *window : windows)
-        if (NoteWindowController *controller = noteWindowControllerOf(window)) controller->setPinnedState(pinned);
+    for (NoteWindowController *controller : groupControllers()) controller->setPinnedState(pinned);
 }
 
 void NoteWindowController::setPinned(bool pinned) { setPinnedState(pinned); }
@@ -334,10 +333,10 @@ bool NoteWindowController::isPinned() const { return m_window->level() == Window
 bool NoteWindowController::windowShouldClose(Window &) { return !m_document || m_document->canClose(); }
 
 void NoteWindowController::windowWillClose(Window &) {
-    m_hasClosedWindow = true;
     // Counting stops with the window; showing it again starts it.
     m_editor->setStatisticsWindowClosed(true);
     m_editor->applyViewOptions();
+    prepareTabForClose();
     if (m_titlebarActions) m_titlebarActions->tooltipPresenter().dismissTooltip();
     m_services.autoPasteCoordinator.deactivate(this);
     // Back to the normal level, so a window shown again does not float by surprise; no one is
@@ -377,7 +376,7 @@ void NoteWindowController::removeLines(LineCleanupKind kind) {
 }
 
 void NoteWindowController::buildMenus() {
-    QMenuBar *bar = m_window->frame()->menuBar();
+    QMenuBar *bar = m_window->menuBar();
     buildFileMenu(bar);
     NoteTextView *text = m_editor->textView();
     QMenu *edit = bar->addMenu(tr("Edit"));
@@ -404,7 +403,7 @@ void NoteWindowController::buildMenus() {
     find->addAction(tr("Use Selection for Find"), QKeySequence(Qt::CTRL | Qt::Key_E), text,
                     findAction(TextView::FindAction::SetFindString));
 
-    bar->addMenu(StatisticsViewMenu::make(m_services.documentStatistics, m_window->frame()));
+    bar->addMenu(StatisticsViewMenu::make(m_services.documentStatistics, bar));
 
     QMenu *window = bar->addMenu(tr("Window"));
     QAction *pin = window->addAction(tr("Pin Window on Top"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), this,
@@ -549,11 +548,8 @@ QMenu *NoteWindowController::noteContextMenu(bool includeOpen, QMenu *moveToWind
         menu->addAction(tr("Open\u2026"), this, [self] {
             if (self && self->m_controller) self->m_controller->openDocumentWithPanel();
         });
-    // Until notes gather as tabs, the chosen files open in windows of their own.
-    QAction *openInTab = menu->addAction(tr("Open in New Tab\u2026"), this, [self] {
-        if (self && self->m_controller) self->m_controller->openDocumentWithPanel();
-    });
-    openInTab->setEnabled(!m_hasClosedWindow && !m_window->attachedSheet());
+    QAction *openInTab = menu->addAction(tr("Open in New Tab\u2026"), this, &NoteWindowController::openFileInNewTab);
+    openInTab->setEnabled(!m_hasClosedWindow && !m_window->attachedSheet() && !m_isOpeningFilesInTabs);
     menu->addAction(quickActionMenuItem(QuickActionIdentifier::newTab, false, menu));
     menu->addAction(quickActionMenuItem(QuickActionIdentifier::newDocument, false, menu));
     if (moveToWindow) {

@@ -15,7 +15,11 @@
 #include <functional>
 #include <memory>
 
+class Document;
 class DocumentController;
+class TabFileOpening;
+class TabGroup;
+struct Error;
 class NoteDocument;
 class NoteEditorViewController;
 class NoteTitlebarActionsViewController;
@@ -104,11 +108,60 @@ public:
 
     bool windowShouldClose(Window &window) override;
     void windowWillClose(Window &window) override;
+    void newWindowForTab(Window &window) override;
+
+    // --- Tabs (NoteWindowTabs.cpp) ---
+    // The controller whose window or document this is; null for others.
+    static NoteWindowController *forWindow(const Window *window);
+    static NoteWindowController *forDocument(const Document *document);
+    // One pinned state for the group, no tab bar for a lone tab, the right title-bar buttons.
+    void refreshTabGroupState();
+    // Coalesces a burst of tab changes into one refresh on the next event-loop turn.
+    void scheduleTabRefresh();
+    // A new untitled note as the next tab, selected and focused.
+    void newTab();
+    // "Open in New Tab…" with the document controller as opener, errors presented.
+    void openFileInNewTab();
+    using TabOpenErrorHandler = std::function<void(const Error &error)>;
+    // The chosen files as consecutive tabs after this one, in order; the last selected.
+    void openFilesInTabs(TabFileOpening &opener, TabOpenErrorHandler errorHandler);
+    bool isOpeningFilesInTabs() const { return m_isOpeningFilesInTabs; }
+    // Takes the document's new window as a tab after anchor; its controller, or null.
+    NoteWindowController *adoptDocumentAsTab(Document &document, Window *anchor);
+    static void insertTabbedWindow(Window *window, Window *anchor);
+    // The window that stands for this group in tab moves, or null when it cannot take part.
+    Window *tabMoveEligibleWindow() const;
+    // One controller per other group among windows (front to back), front-most first.
+    QList<NoteWindowController *> tabMoveDestinations(const QList<Window *> &windows) const;
+    QList<NoteWindowController *> tabMoveDestinations() const;
+    // The names of the destinations in a "Move to Window" menu, in the same order.
+    static QStringList destinationTitles(const QList<NoteWindowController *> &destinations);
+    // Null when there is nowhere to move; the caller owns the menu.
+    QMenu *moveToWindowMenu(QWidget *parent = nullptr);
+    bool canMoveTab(const NoteWindowController *destination) const;
+    bool moveTab(NoteWindowController *destination);
+    // The selected "Move to Window" item; nothing when its destination is gone.
+    void moveTabToWindow(const QAction *sender);
+    void moveTabToNewWindow();
+    // Ends an "Open in New Tab…" run (its last file handled or the panel cancelled).
+    void finishOpeningFilesInTabs();
+    // The menu of this window's tab; the caller owns it.
+    QMenu *tabContextMenu(QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    // refreshTabGroupState ran.
+    void tabGroupRefreshed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The note controllers of this window's group in tab order (this one alone without a group).
+    QList<NoteWindowController *> groupControllers() const;
+    void setUpTabs();
+    void observeTabGroup();
+    void prepareTabForClose();
+    void addTabMenuItems(QMenu *file, QMenu *window);
     QList<QuickActionIdentifier> titlebarActionList() const;
     // The work each quick action does here; holds the controller weakly.
     std::function<void()> actionCommand(QuickActionIdentifier action);
@@ -141,4 +194,14 @@ private:
     bool m_hasClosedWindow = false;
     ObserverToken m_quickActionObserver;
     ObserverToken m_autoPasteObserver;
+    QPointer<TabGroup> m_observedTabGroup;
+    QList<QMetaObject::Connection> m_tabObservations;
+    bool m_tabRefreshPending = false;
+    bool m_isOpeningFilesInTabs = false;
 };
+
+// What a "Move to Window" item carries: the destination, held weakly.
+struct TabMoveDestination {
+    QPointer<NoteWindowController> controller;
+};
+Q_DECLARE_METATYPE(TabMoveDestination)

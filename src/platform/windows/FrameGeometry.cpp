@@ -60,4 +60,8 @@ QRect initialFrame(const QSize &frameSize, const QRect &available, const std::op
     return QRect(std::min(x, lastX), std::min(y, lastY), width, height);
 }
 
+QRect cascaded(const QRect &reference, const QSize &size, const QRect &available) {
+    return initialFrame(size, available, reference, reference.topLeft() + QPoint(24, 24));
+}
+
 } // namespace FrameGeometry

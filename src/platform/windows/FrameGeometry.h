@@ -27,5 +27,9 @@ QPoint reachableOrigin(const QRect &frame, int titleBarHeight, const QRect &avai
 // usable area the frame keeps currentOrigin and takes frameSize.
 QRect initialFrame(const QSize &frameSize, const QRect &available, const std::optional<QRect> &reference,
                    const QPoint &currentOrigin);
+// Where a window of the given size goes when it opens from the reference frame: 24 right of and
+// 24 below the reference's top-left, pulled back inside available with the left and top edges
+// winning, and no larger than available. An empty available area only offsets the frame.
+QRect cascaded(const QRect &reference, const QSize &size, const QRect &available);
 
 } // namespace FrameGeometry

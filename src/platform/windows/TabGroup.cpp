@@ -1,8 +1,12 @@
 // TabGroup: membership moves between groups in one step so a window is never in two or none.
 #include "platform/windows/TabGroup.h"
 
+#include "platform/windows/FrameGeometry.h"
 #include "platform/windows/Window.h"
 #include "platform/windows/WindowFrame.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -58,6 +62,18 @@ void TabGroup::selectWindow(Window *window) {
 void TabGroup::removeWindow(Window *window) {
     if (indexOf(window) < 0) return;
     (new TabGroup)->insertWindow(window, 0);
+}
+
+TabGroup *TabGroup::moveWindowToNewWindow(Window *window) {
+    if (indexOf(window) < 0 || count() < 2) return nullptr;
+    const QRect from = hasFrame() ? m_frame->geometry() : QRect(QPoint(0, 0), QSize(660, 420));
+    QScreen *screen = hasFrame() ? m_frame->screen() : QGuiApplication::primaryScreen();
+    removeWindow(window);
+    TabGroup *group = window->tabGroup();
+    WindowFrame *frame = group->frame();
+    frame->setGeometry(FrameGeometry::cascaded(from, from.size(), screen ? screen->availableGeometry() : QRect()));
+    window->makeKeyAndOrderFront();
+    return group;
 }
 
 WindowFrame *TabGroup::frame() {

@@ -37,6 +37,11 @@ public:
     // The window leaves for a new group of its own (hidden); its neighbour becomes selected.
     void removeWindow(Window *window);
 
+    // "Move Tab to New Window": the window leaves for a frame of its own, the size of this one,
+    // placed 24/24 from it within the screen, keeping its level, shown and made key. Returns the
+    // new group; null (and nothing moves) for a window that is not here or alone here.
+    TabGroup *moveWindowToNewWindow(Window *window);
+
     // The frame showing this group, created on first use.
     WindowFrame *frame();
     bool hasFrame() const { return m_frame != nullptr; }

@@ -5,9 +5,12 @@
 #include "platform/windows/WindowDelegate.h"
 #include "platform/windows/WindowFrame.h"
 
+#include <QMenuBar>
 #include <QWidget>
 
-Window::Window(QObject *parent) : QObject(parent) {
+Window::Window(QObject *parent) : QObject(parent), m_menuBar(new QMenuBar) {
+    // The menus belong to the frame on every desktop, never to a global menu.
+    m_menuBar->setNativeMenuBar(false);
     auto *group = new TabGroup;
     group->insertWindow(this, 0);
 }
@@ -16,6 +19,8 @@ Window::~Window() {
     if (m_tabGroup) m_tabGroup->take(this);
     delete m_contentView.data();
     delete m_tabAccessoryView.data();
+    delete m_menuBar.data();
+    for (const QPointer<QWidget> &accessory : std::as_const(m_titlebarAccessories)) delete accessory.data();
 }
 
 void Window::setTitle(const QString &title) {
@@ -48,6 +53,29 @@ void Window::setTabAccessoryView(QWidget *view) {
     delete m_tabAccessoryView.data();
     m_tabAccessoryView = view;
     Q_EMIT tabAccessoryViewChanged();
+}
+
+QMenuBar *Window::menuBar() const { return m_menuBar.data(); }
+
+void Window::addTitlebarAccessory(QWidget *accessory) {
+    if (!accessory || m_titlebarAccessories.contains(accessory)) return;
+    m_titlebarAccessories.append(accessory);
+    Q_EMIT titlebarAccessoriesChanged();
+}
+
+void Window::removeTitlebarAccessory(QWidget *accessory) {
+    if (!m_titlebarAccessories.removeOne(accessory)) return;
+    // Out of the frame's title bar first, then handed back like the frame's own accessories.
+    Q_EMIT titlebarAccessoriesChanged();
+    accessory->hide();
+    accessory->setParent(nullptr);
+}
+
+QList<QWidget *> Window::titlebarAccessories() const {
+    QList<QWidget *> accessories;
+    for (const QPointer<QWidget> &accessory : m_titlebarAccessories)
+        if (accessory) accessories.append(accessory.data());
+    return accessories;
 }
 
 void Window::setLevel(WindowLevel level) {

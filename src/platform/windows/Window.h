@@ -3,11 +3,14 @@
 
 #include "platform/windows/WindowLevel.h"
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
 class QDialog;
+class QMenuBar;
 class QWidget;
 class TabGroup;
 class WindowDelegate;
@@ -37,6 +40,15 @@ public:
     // The view a tab bar shows inside this window's tab; the window takes ownership. May be null.
     QWidget *tabAccessoryView() const { return m_tabAccessoryView.data(); }
     void setTabAccessoryView(QWidget *view);
+
+    // This window's menus; its frame shows them while the window is selected, so their shortcuts
+    // reach the selected tab only. The window owns it.
+    QMenuBar *menuBar() const;
+    // Trailing title-bar accessories, shown by the frame while this window is selected; the
+    // window owns them until removed (then they are handed back hidden, without a parent).
+    void addTitlebarAccessory(QWidget *accessory);
+    void removeTitlebarAccessory(QWidget *accessory);
+    QList<QWidget *> titlebarAccessories() const;
 
     WindowLevel level() const { return m_level; }
     void setLevel(WindowLevel level);
@@ -73,6 +85,11 @@ Q_SIGNALS:
     void documentEditedChanged(bool edited);
     void contentViewChanged();
     void tabAccessoryViewChanged();
+    void titlebarAccessoriesChanged();
+    // A context menu was asked for on this window's tab, at the global position.
+    void tabContextMenuRequested(const QPoint &global);
+    // A context menu was asked for on the title bar while this window is the frame's selected one.
+    void titleBarContextMenuRequested(const QPoint &global);
     void levelChanged(WindowLevel level);
     void miniaturizedChanged(bool miniaturized);
     void visibleChanged(bool visible);
@@ -93,6 +110,8 @@ private:
     WindowLevel m_level = WindowLevel::normal;
     QPointer<QWidget> m_contentView;
     QPointer<QWidget> m_tabAccessoryView;
+    QPointer<QMenuBar> m_menuBar;
+    QList<QPointer<QWidget>> m_titlebarAccessories;
     WindowDelegate *m_delegate = nullptr;
     TabGroup *m_tabGroup = nullptr;
     bool m_visible = false;

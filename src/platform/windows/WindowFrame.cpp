@@ -3,8 +3,10 @@
 
 #include "platform/windows/FrameGeometry.h"
 #include "platform/windows/TabGroup.h"
+#include "platform/windows/TabStrip.h"
 #include "platform/windows/TitleBar.h"
 #include "platform/windows/Window.h"
+#include "platform/windows/WindowDelegate.h"
 #include "platform/windows/WindowOrder.h"
 
 #include <QApplication>
@@ -18,18 +20,26 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+
 WindowFrame::WindowFrame(TabGroup *group)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_group(group), m_titleBar(new TitleBar(this)),
-      m_menuBar(new QMenuBar(this)), m_stack(new QStackedWidget(this)) {
+      m_menuBar(new QMenuBar), m_menuBars(new QStackedWidget(this)), m_tabStrip(new TabStrip(group, this)),
+      m_stack(new QStackedWidget(this)) {
     setMouseTracking(true);
     setMinimumSize(160, 110);
     resize(660, 420);
     // The menu bar belongs to the frame on every desktop, never to a global menu.
     m_menuBar->setNativeMenuBar(false);
+    // Each window brings its own menus; the stack shows the selected window's, and the hidden
+    // ones keep their shortcuts to themselves.
+    m_menuBars->addWidget(m_menuBar);
+    m_menuBars->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(0);
     layout->addWidget(m_titleBar);
-    layout->addWidget(m_menuBar);
+    layout->addWidget(m_menuBars);
+    layout->addWidget(m_tabStrip);
     layout->addWidget(m_stack, 1);
     updateMargins();
 
@@ -40,10 +50,18 @@ WindowFrame::WindowFrame(TabGroup *group)
     connect(m_titleBar, &TitleBar::dragPressed, this, &WindowFrame::beginTitleBarDrag);
     connect(m_titleBar, &TitleBar::dragMoved, this, &WindowFrame::continueTitleBarDrag);
     connect(m_titleBar, &TitleBar::dragReleased, this, &WindowFrame::endTitleBarDrag);
+    // The frame outlives none of its tabs' moves: the menu goes to whichever window is selected now.
+    m_titleBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_titleBar, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (Window *window = selectedWindow()) Q_EMIT window->titleBarContextMenuRequested(m_titleBar->mapToGlobal(pos));
+    });
     connect(group, &TabGroup::selectedWindowChanged, this, &WindowFrame::showSelectedWindow);
+    connect(group, &TabGroup::windowsChanged, this, &WindowFrame::updateTabStrip);
+    connect(m_tabStrip, &TabStrip::newTabRequested, this, &WindowFrame::requestNewTab);
 
     for (Window *window : group->windows()) adoptWindow(window);
     showSelectedWindow();
+    updateTabStrip();
     WindowOrder::shared().addFrame(this);
 }
 
@@ -55,9 +73,41 @@ WindowFrame::~WindowFrame() {
 
 Window *WindowFrame::selectedWindow() const { return m_group->selectedWindow(); }
 
-void WindowFrame::addTitlebarAccessory(QWidget *accessory) { m_titleBar->addAccessory(accessory); }
+QMenuBar *WindowFrame::menuBar() const {
+    Window *selected = selectedWindow();
+    return selected ? selected->menuBar() : m_menuBar;
+}
 
-void WindowFrame::removeTitlebarAccessory(QWidget *accessory) { m_titleBar->removeAccessory(accessory); }
+bool WindowFrame::isTabBarVisible() const { return !m_tabStrip->isHidden(); }
+
+void WindowFrame::setTabBarVisible(bool visible) {
+    m_loneTabBarShown = visible;
+    updateTabStrip();
+}
+
+void WindowFrame::updateTabStrip() {
+    if (m_group->count() < 2 && m_group->count() > 0 && !m_loneTabBarShown) {
+        m_tabStrip->hide();
+        return;
+    }
+    m_tabStrip->setVisible(m_group->count() > 0);
+}
+
+void WindowFrame::requestNewTab() {
+    Window *selected = selectedWindow();
+    if (selected && selected->delegate()) selected->delegate()->newWindowForTab(*selected);
+}
+
+void WindowFrame::addTitlebarAccessory(QWidget *accessory) {
+    if (!accessory || m_ownAccessories.contains(accessory)) return;
+    m_ownAccessories.append(accessory);
+    updateTitlebarAccessories();
+}
+
+void WindowFrame::removeTitlebarAccessory(QWidget *accessory) {
+    if (!m_ownAccessories.removeOne(accessory)) return;
+    m_titleBar->removeAccessory(accessory);
+}
 
 QList<QWidget *> WindowFrame::titlebarAccessories() const { return m_titleBar->accessories(); }
 
@@ -66,6 +116,19 @@ QSize WindowFrame::frameSizeForContentSize(const QSize &content) const {
     // even before the frame is first shown.
     layout()->activate();
     return content + (size() - m_stack->size());
+}
+
+void WindowFrame::updateTitlebarAccessories() {
+    QList<QWidget *> wanted;
+    for (const QPointer<QWidget> &accessory : std::as_const(m_ownAccessories))
+        if (accessory) wanted.append(accessory.data());
+    if (Window *selected = selectedWindow()) wanted += selected->titlebarAccessories();
+    // Only the selected window's accessories stay; the others go back to their windows, hidden.
+    // Compared by hand: QList's == hands empty lists' null data to memcmp.
+    const QList<QWidget *> shown = m_titleBar->accessories();
+    if (shown.size() == wanted.size() && std::equal(shown.begin(), shown.end(), wanted.begin())) return;
+    for (QWidget *accessory : shown) m_titleBar->removeAccessory(accessory);
+    for (QWidget *accessory : std::as_const(wanted)) m_titleBar->addAccessory(accessory);
 }
 
 bool WindowFrame::isZoomed() const { return windowState() & Qt::WindowMaximized; }
@@ -116,12 +179,16 @@ void WindowFrame::adoptWindow(Window *window) {
     connect(window, &Window::titleChanged, this, &WindowFrame::updateTitle);
     connect(window, &Window::documentEditedChanged, this, &WindowFrame::updateTitle);
     connect(window, &Window::levelChanged, this, &WindowFrame::applyLevel);
+    connect(window, &Window::titlebarAccessoriesChanged, this, [this, window] {
+        if (window == selectedWindow()) updateTitlebarAccessories();
+    });
     connect(window, &Window::contentViewChanged, this, [this, window] {
         if (QWidget *content = window->contentView(); content && m_stack->indexOf(content) < 0)
             m_stack->addWidget(content);
         showSelectedWindow();
     });
     if (QWidget *content = window->contentView()) m_stack->addWidget(content);
+    if (QMenuBar *bar = window->menuBar()) m_menuBars->addWidget(bar);
     refreshWindowStates();
 }
 
@@ -132,12 +199,21 @@ void WindowFrame::releaseWindow(Window *window) {
         content->hide();
         content->setParent(nullptr);
     }
+    if (QMenuBar *bar = window->menuBar(); bar && m_menuBars->indexOf(bar) >= 0) {
+        m_menuBars->removeWidget(bar);
+        bar->hide();
+        bar->setParent(nullptr);
+    }
+    for (QWidget *accessory : window->titlebarAccessories()) m_titleBar->removeAccessory(accessory);
     window->updateFrameState(false, false, false);
 }
 
 void WindowFrame::showSelectedWindow() {
     if (Window *selected = selectedWindow(); selected && selected->contentView())
         m_stack->setCurrentWidget(selected->contentView());
+    QMenuBar *bar = menuBar();
+    m_menuBars->setCurrentWidget(m_menuBars->indexOf(bar) >= 0 ? bar : m_menuBar);
+    updateTitlebarAccessories();
     updateTitle();
     applyLevel();
     refreshWindowStates();

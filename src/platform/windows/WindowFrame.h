@@ -11,6 +11,7 @@ class QDialog;
 class QMenuBar;
 class QStackedWidget;
 class TabGroup;
+class TabStrip;
 class TitleBar;
 class Window;
 
@@ -26,12 +27,22 @@ public:
     TabGroup *tabGroup() const { return m_group; }
     Window *selectedWindow() const;
     TitleBar *titleBar() const { return m_titleBar; }
-    // Filled by the caller; shown under the title bar.
-    QMenuBar *menuBar() const { return m_menuBar; }
+    // The selected window's menu bar (the frame's own empty one while it has no window); shown
+    // under the title bar.
+    QMenuBar *menuBar() const;
 
-    // Trailing title-bar accessories; the frame owns them until removed.
+    // The tab bar: shown while the group has two or more windows, or for a lone window whose bar
+    // was shown on purpose.
+    TabStrip *tabStrip() const { return m_tabStrip; }
+    bool isTabBarVisible() const;
+    // Shows or hides the bar of a lone window; a group of several always shows its bar.
+    void setTabBarVisible(bool visible);
+
+    // Trailing title-bar accessories of the frame itself, before those of the selected window;
+    // the frame owns them until removed.
     void addTitlebarAccessory(QWidget *accessory);
     void removeTitlebarAccessory(QWidget *accessory);
+    // The accessories the title bar shows: the frame's, then the selected window's.
     QList<QWidget *> titlebarAccessories() const;
 
     // The frame size that gives the selected window's content the given size.
@@ -69,7 +80,11 @@ protected:
 
 private:
     friend class TabGroup;
+    friend class Window;
     void adoptWindow(Window *window);
+    void updateTabStrip();
+    void updateTitlebarAccessories();
+    void requestNewTab();
     void releaseWindow(Window *window);
     void showSelectedWindow();
     void updateTitle();
@@ -93,7 +108,11 @@ private:
     TabGroup *m_group;
     TitleBar *m_titleBar;
     QMenuBar *m_menuBar;
+    QStackedWidget *m_menuBars;
+    TabStrip *m_tabStrip;
     QStackedWidget *m_stack;
+    QList<QPointer<QWidget>> m_ownAccessories;
+    bool m_loneTabBarShown = false;
     QList<Sheet> m_sheets;
     bool m_floating = false;
 

@@ -110,4 +110,20 @@ TEST(FrameGeometry, WithoutAUsableAreaTheFrameKeepsItsOriginAndTakesItsSize) {
     for (const QRect &available : {QRect(), QRect(0, 0, 0, 800), QRect(0, 0, 800, -5)})
         EXPECT_EQ(FrameGeometry::initialFrame(QSize(660, 460), available, QRect(1, 1, 10, 10), QPoint(7, 9)),
                   QRect(7, 9, 660, 460));
+TEST(FrameGeometry, ACascadedFrameIsOffsetAndPulledBackInsideTheArea) {
+    const QRect area(0, 30, 1000, 700);
+    struct Case { QRect reference; QSize size; QRect expected; };
+    const Case cases[] = {
+        {{100, 100, 400, 300}, {400, 300}, {124, 124, 400, 300}},
+        // Near the right and bottom edges the frame is pulled back inside.
+        {{700, 500, 400, 300}, {400, 300}, {600, 430, 400, 300}},
+        // A reference above or left of the area starts at its corner.
+        {{-300, -100, 400, 300}, {400, 300}, {0, 30, 400, 300}},
+        // Larger than the area: shrunk to it, top-left corner pinned to the area's.
+        {{100, 100, 400, 300}, {1500, 900}, {0, 30, 1000, 700}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FrameGeometry::cascaded(c.reference, c.size, area), c.expected) << c.reference.x() << "," << c.reference.y();
+    // Without a usable area the frame is only offset.
+    EXPECT_EQ(FrameGeometry::cascaded(QRect(10, 10, 50, 50), QSize(50, 50), QRect()), QRect(34, 34, 50, 50));
 }

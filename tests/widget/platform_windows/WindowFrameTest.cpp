@@ -221,7 +221,7 @@ TEST(WindowFrame, TitleBarAccessoriesAndTheMenuBarSitInTheFrame) {
 
     f.frame.menuBar()->addMenu(QStringLiteral("File"));
     EXPECT_FALSE(f.frame.menuBar()->isNativeMenuBar());
-    EXPECT_GE(f.frame.menuBar()->geometry().top(), f.frame.titleBar()->geometry().bottom());
+    EXPECT_GE(f.frame.menuBar()->mapTo(&f.frame, QPoint(0, 0)).y(), f.frame.titleBar()->geometry().bottom());
 }
 
 TEST(WindowFrame, FramesLargerThanTheScreenOrTinyStayUsable) {
