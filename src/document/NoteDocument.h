@@ -50,8 +50,6 @@ public:
     void makeWindowControllers() override;
     void showWindows() override;
     QList<QWidget *> windows() const override;
-    // The controller made by makeWindowControllers, or null.
-    NoteWindowControlling *windowController() const { return m_windowController.get(); }
     // Posts the presentation change once, after the first close.
     void close() override;
 

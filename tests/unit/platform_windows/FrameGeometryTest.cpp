@@ -110,6 +110,8 @@ TEST(FrameGeometry, WithoutAUsableAreaTheFrameKeepsItsOriginAndTakesItsSize) {
     for (const QRect &available : {QRect(), QRect(0, 0, 0, 800), QRect(0, 0, 800, -5)})
         EXPECT_EQ(FrameGeometry::initialFrame(QSize(660, 460), available, QRect(1, 1, 10, 10), QPoint(7, 9)),
                   QRect(7, 9, 660, 460));
+}
+
 TEST(FrameGeometry, ACascadedFrameIsOffsetAndPulledBackInsideTheArea) {
     const QRect area(0, 30, 1000, 700);
     struct Case { QRect reference; QSize size; QRect expected; };

@@ -10,7 +10,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStackedWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -61,9 +60,9 @@ TEST(NoteWindowPlacement, FirstWindowInFromTheCornerThenEachFromTheLastPulledBac
     const QRect firstFrame = first->window()->geometry();
     EXPECT_EQ(firstFrame.topLeft(), area.topLeft() + QPoint(64, 48));
     // The stored size is the content's; title and menu bars come on top of it.
-    const auto *stack = first->window()->findChild<QStackedWidget *>();
-    ASSERT_NE(stack, nullptr);
-    EXPECT_EQ(stack->size(), QSize(660, 420));
+    const QWidget *content = first->noteWindow()->contentView();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->size(), QSize(660, 420));
     EXPECT_GT(firstFrame.height(), 420);
 
     NoteWindowController *second = f.open();
