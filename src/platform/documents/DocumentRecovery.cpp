@@ -218,8 +218,14 @@ void DocumentRecovery::track(Document *document, const QString &id) {
     connect(document, &Document::displayNameChanged, this, [this] { scheduleWrite(m_writeDelayMs); });
     // Saved, reverted or undone back to clean: the copy goes at once, so that a process ending
     // right after a save leaves no copy of what was saved.
+    // Dropping a copy is quick, and only waits for a write in flight: then it follows that one.
     connect(document, &Document::editedChanged, this, [this](bool edited) {
-        if (!edited) scheduleWrite(0);
+        if (edited) return;
+        if (m_writing) {
+            m_writeAgain = true;
+            return;
+        }
+        startWrite(WriteMode::Here, false);
     });
     connect(document, &Document::closed, this, &DocumentRecovery::documentClosed);
     // Emitted on the write thread, just before the save's bytes replace the file.
@@ -273,11 +279,12 @@ void DocumentRecovery::scheduleWrite(int delayMs) {
 
 bool DocumentRecovery::isWritePending() const { return m_timer->isActive() || m_writing; }
 
-DocumentRecovery::Plan DocumentRecovery::planCopy(Document *document, const Tracked &tracked, WriteMode mode) const {
+DocumentRecovery::Plan DocumentRecovery::planCopy(Document *document, const Tracked &tracked, WriteMode mode,
+                                                  bool contents) const {
     Plan plan;
     if (!document->isDocumentEdited()) return plan; // Drop
     plan.action = Plan::Keep;
-    if (!tracked.dirty && tracked.stored) return plan;
+    if ((!tracked.dirty && tracked.stored) || !contents) return plan;
     // Written here, the bytes are made as before; in the background, from a capture of now.
     if (mode == WriteMode::Here)
         plan.data = [document](Error *error) { return document->dataOfType(document->fileType(), error); };
@@ -361,8 +368,9 @@ void DocumentRecovery::writeInBackground() {
     startWrite(WriteMode::Background);
 }
 
-void DocumentRecovery::startWrite(WriteMode mode) {
-    m_timer->stop();
+void DocumentRecovery::startWrite(WriteMode mode, bool contents) {
+    // A write without contents leaves the copies still to write to the timer.
+    if (contents) m_timer->stop();
     if (m_folder.isEmpty()) return;
     auto job = std::make_shared<Job>();
     job->kept = m_kept;
@@ -373,7 +381,7 @@ void DocumentRecovery::startWrite(WriteMode mode) {
         Job::Step step;
         step.document = pointer;
         step.id = it->id;
-        step.plan = planCopy(pointer.data(), *it, mode);
+        step.plan = planCopy(pointer.data(), *it, mode, contents);
         step.entry = entryFor(*pointer, it->id);
         step.changes = it->changes;
         step.stored = it->stored;
@@ -381,6 +389,7 @@ void DocumentRecovery::startWrite(WriteMode mode) {
         job->steps.append(std::move(step));
     }
     m_writing = true;
+    Q_EMIT willWrite();
     if (mode == WriteMode::Here)
         DocumentWriteQueue::writeHere([this, job] { performWrite(*job); }, [this, job] { finishWrite(*job); });
     else

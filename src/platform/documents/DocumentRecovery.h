@@ -77,6 +77,9 @@ public:
     bool isWritePending() const;
 
 Q_SIGNALS:
+    // A write of the copies starts from the documents as they are now; didWrite follows once it
+    // is on disk (or failed, and was reported).
+    void willWrite();
     void didWrite();
 
 private:
@@ -91,7 +94,8 @@ private:
     void writeInBackground();
     struct Job;
     enum class WriteMode { Background, Here };
-    void startWrite(WriteMode mode);
+    // Without contents, only the copies of documents no longer edited are dropped.
+    void startWrite(WriteMode mode, bool contents = true);
     // On the write thread.
     void performWrite(Job &job) const;
     void finishWrite(const Job &job);
@@ -118,7 +122,7 @@ private:
         enum Action { Drop, Keep, Write } action = Drop; // Keep: the copy on disk, if any, stays
         Document::DataProducer data;                     // for Write
     };
-    Plan planCopy(Document *document, const Tracked &tracked, WriteMode mode) const;
+    Plan planCopy(Document *document, const Tracked &tracked, WriteMode mode, bool contents) const;
     Entry entryFor(const Document &document, const QString &id) const;
     bool writeIndex(const QList<Entry> &entries, Error *error) const;
     void reportFailure(const Error &error);

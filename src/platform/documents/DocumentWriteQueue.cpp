@@ -21,9 +21,10 @@ struct Pending {
 std::atomic<int> s_writeDelayMs = 0;
 
 // Main thread only: the writes whose completions have not run, oldest first.
+// Never destroyed either: exit handlers still save and wait.
 std::deque<std::shared_ptr<Pending>> &pending() {
-    static std::deque<std::shared_ptr<Pending>> list;
-    return list;
+    static auto *list = new std::deque<std::shared_ptr<Pending>>;
+    return *list;
 }
 
 SerialQueue &queue() {
