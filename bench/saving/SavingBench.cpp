@@ -3,7 +3,10 @@
 // latency runs from then to the end of the edit, so time the main thread spends writing counts
 // against every key that waited for it.
 //
-//   saving_bench [MEGABYTES] [KEYSTROKES] [INTERVAL_MS]   defaults: 100 100 30
+//   saving_bench [MEGABYTES] [KEYSTROKES] [INTERVAL_MS] [--snapshot-first]   defaults: 100 100 30
+//
+// --snapshot-first takes one snapshot of the text before typing, as the statistics do when shown:
+// the first snapshot of a long text copies it into shared chunks once.
 #include "document/NoteDocument.h"
 #include "document/NoteTextStorage.h"
 #include "platform/documents/DocumentInteraction.h"
@@ -51,6 +54,7 @@ int main(int argc, char **argv) {
     const qsizetype megabytes = args.size() > 1 ? args[1].toLongLong() : 100;
     const int keystrokes = args.size() > 2 ? args[2].toInt() : 100;
     const int intervalMs = args.size() > 3 ? args[3].toInt() : 30;
+    const bool snapshotFirst = args.contains(QStringLiteral("--snapshot-first"));
 
     QTemporaryDir scratch;
     const QString path = scratch.filePath(QStringLiteral("note.txt"));
@@ -80,6 +84,7 @@ int main(int argc, char **argv) {
     QObject::connect(&recovery, &DocumentRecovery::didWrite, [&] { ++copies; });
 
     NoteTextStorage &storage = *document.textStorage();
+    if (snapshotFirst) (void)storage.snapshot();
     const qsizetype middle = storage.length() / 2;
     std::vector<double> latencies;
     QElapsedTimer clock;
