@@ -39,6 +39,8 @@ QString Document::fileType() const { return QStringLiteral("text/plain"); }
 Document::DataProducer Document::dataProducerOfType(const QString &typeName) const {
     Error failure;
     std::optional<QByteArray> data = dataOfType(typeName, &failure);
+    // A buffer of its own: the writing thread lets go of it without touching the document's.
+    if (data) data->detach();
     return [data = std::move(data), failure](Error *error) {
         if (!data) setError(error, failure);
         return data;

@@ -53,9 +53,11 @@ void write(QObject *owner, std::function<void()> work, std::function<void()> com
     entry->owner = owner;
     entry->completion = std::move(completion);
     pending().push_back(entry);
-    queue().async([entry, work = std::move(work)] {
+    queue().async([entry, work = std::move(work)]() mutable {
         if (const int delay = s_writeDelayMs.load()) QThread::msleep(static_cast<unsigned long>(delay));
         work();
+        // What the work captured is let go here, before the write counts as done.
+        work = nullptr;
         entry->written.store(true, std::memory_order_release);
         if (QCoreApplication *app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, [] { runFinishedCompletions(); }, Qt::QueuedConnection);
