@@ -11,6 +11,7 @@
 #include "platform/text/core/TextEditingSession.h"
 
 #include <QScopeGuard>
+#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -62,6 +63,25 @@ bool NoteDocument::readFromData(const QByteArray &data, const QString &, Error *
 
 std::optional<QByteArray> NoteDocument::dataOfType(const QString &, Error *error) const {
     return NoteFileFormat::encode(m_textStorage->string(), error);
+}
+
+Document::DataProducer NoteDocument::dataProducerOfType(const QString &) const {
+    return [snapshot = m_textStorage->snapshot()](Error *error) -> std::optional<QByteArray> {
+        // Piece by piece, without joining the text first; the encoder carries a surrogate pair
+        // split between pieces.
+        QStringEncoder encoder(QStringConverter::Utf8);
+        QByteArray bytes;
+        for (const TextSnapshot::Piece &piece : snapshot.pieces())
+            bytes += encoder.encode(QStringView(piece.chunk).sliced(piece.offset, piece.length));
+        const auto &pieces = snapshot.pieces();
+        // A high surrogate at the very end is still waiting in the encoder for its pair.
+        const bool endsInHalfPair =
+            !pieces.empty() && pieces.back().chunk.at(pieces.back().offset + pieces.back().length - 1).isHighSurrogate();
+        if (!encoder.hasError() && !endsInHalfPair) return bytes;
+        // The plain encoder names the fault.
+        QString scratch;
+        return NoteFileFormat::encode(snapshot.view(scratch), error);
+    };
 }
 
 void NoteDocument::makeWindowControllers() {

@@ -46,6 +46,8 @@ public:
     // Strict UTF-8, a leading mark dropped; loading is no undo step and keeps the history.
     bool readFromData(const QByteArray &data, const QString &typeName, Error *error) override;
     std::optional<QByteArray> dataOfType(const QString &typeName, Error *error) const override;
+    // Encodes a snapshot of the text, so the text can be captured cheaply on the main thread.
+    DataProducer dataProducerOfType(const QString &typeName) const override;
     // One window controller for the note's life; later calls do nothing.
     void makeWindowControllers() override;
     void showWindows() override;

@@ -51,12 +51,15 @@ int main(int argc, char **argv) {
     if (mode == QStringLiteral("report")) return report(controller);
     controller.restoreDocuments();
 
-    QObject::connect(controller.recovery(), &DocumentRecovery::didWrite, [&controller] {
-        qsizetype preserved = 0;
+    // A write keeps the text as it was when the write started.
+    qsizetype preserved = 0;
+    QObject::connect(controller.recovery(), &DocumentRecovery::willWrite, [&controller, &preserved] {
+        preserved = 0;
         for (Document *document : controller.documents())
             if (document->isDocumentEdited()) preserved += static_cast<ByteDocument *>(document)->bytes.size();
-        say("written " + QByteArray::number(preserved));
     });
+    QObject::connect(controller.recovery(), &DocumentRecovery::didWrite,
+                     [&preserved] { say("written " + QByteArray::number(preserved)); });
 
     if (mode == QStringLiteral("untitled") && arguments.size() > 3) {
         static_cast<ByteDocument *>(controller.openUntitledDocument(true))->edit(arguments.at(3).toUtf8());

@@ -65,8 +65,13 @@ int main(int argc, char **argv) {
         const std::optional<qint64> saved = soak::versionOf(note->bytes);
         say("saved " + QByteArray::number(saved.value_or(-1)) + (byAutosave ? " autosave" : " command"));
     });
+    // A write keeps the text as it was when the write started.
+    std::optional<qint64> preserving;
+    QObject::connect(controller.recovery(), &DocumentRecovery::willWrite, [&] {
+        preserving = note->isDocumentEdited() ? std::optional<qint64>(version) : std::nullopt;
+    });
     QObject::connect(controller.recovery(), &DocumentRecovery::didWrite, [&] {
-        if (note->isDocumentEdited()) say("preserved " + QByteArray::number(version));
+        if (preserving) say("preserved " + QByteArray::number(*preserving));
     });
 
     auto *autosaving = new QTimer(&application);

@@ -5,6 +5,7 @@
 #include "platform/documents/AtomicFileWriter.h"
 #include "platform/documents/DocumentFileWatcher.h"
 #include "platform/documents/DocumentInteraction.h"
+#include "platform/documents/DocumentWriteQueue.h"
 #include "platform/documents/FileErrorMessages.h"
 #include "platform/documents/FileReader.h"
 
@@ -23,12 +24,28 @@ void setError(Error *error, Error value) {
 
 Document::Document() : m_autosaveTimer(new QTimer(this)) {
     m_autosaveTimer->setSingleShot(true);
-    connect(m_autosaveTimer, &QTimer::timeout, this, [this] { autosave(); });
+    connect(m_autosaveTimer, &QTimer::timeout, this, [this] { autosaveInBackground(); });
 }
 
-Document::~Document() = default;
+Document::~Document() {
+    // A write in flight may still announce itself through this document, and other owners'
+    // completions (recovery copies) may still be about it: both end before it goes.
+    m_destroying = true;
+    DocumentWriteQueue::waitForWrites();
+}
 
 QString Document::fileType() const { return QStringLiteral("text/plain"); }
+
+Document::DataProducer Document::dataProducerOfType(const QString &typeName) const {
+    Error failure;
+    std::optional<QByteArray> data = dataOfType(typeName, &failure);
+    // A buffer of its own: the writing thread lets go of it without touching the document's.
+    if (data) data->detach();
+    return [data = std::move(data), failure](Error *error) {
+        if (!data) setError(error, failure);
+        return data;
+    };
+}
 
 void Document::setFileUrl(const QUrl &url) {
     if (url == m_fileUrl) return;
@@ -68,16 +85,13 @@ bool Document::readFromUrl(const QUrl &url, Error *error) {
 
 namespace {
 // The contents written to url, with the snapshot of the file they became.
-// beforeWrite sees the bytes about to be written.
-std::optional<FileSnapshot> writeContents(const Document &document, const QUrl &url, Error *error,
-                                          const std::function<void(const QByteArray &)> &beforeWrite = {}) {
+std::optional<FileSnapshot> writeContents(const Document &document, const QUrl &url, Error *error) {
     if (!url.isLocalFile()) {
         setError(error, FileErrorMessages::writeFailed(url.toString(), Document::tr("Only local files can be saved.")));
         return std::nullopt;
     }
     std::optional<QByteArray> data = document.dataOfType(document.fileType(), error);
     if (!data) return std::nullopt;
-    if (beforeWrite) beforeWrite(*data);
     const QString path = url.toLocalFile();
     if (!AtomicFileWriter::write(path, *data, error)) return std::nullopt;
     return FileSnapshot::of(path, *data);
@@ -85,6 +99,7 @@ std::optional<FileSnapshot> writeContents(const Document &document, const QUrl &
 } // namespace
 
 bool Document::writeToUrl(const QUrl &url, Error *error) {
+    DocumentWriteQueue::waitForWrites();
     const std::optional<FileSnapshot> snapshot = writeContents(*this, url, error);
     if (!snapshot) return false;
     if (url == m_fileUrl) {
@@ -112,6 +127,8 @@ bool Document::save(Error *error) {
         return saveAs(*url, error);
     }
     QScopedValueRollback busy(m_saving, true);
+    // Our own writes in flight would look like another program's change.
+    DocumentWriteQueue::waitForWrites();
     if (fileChangedOnDisk()) {
         switch (ask().fileChangedOnDisk(*this, dialogParent())) {
         case DocumentInteraction::DiskChangeAnswer::Overwrite: break;
@@ -126,14 +143,64 @@ bool Document::save(Error *error) {
 
 bool Document::writeInPlace(Error *error, bool byAutosave) {
     QScopedValueRollback busy(m_saving, true);
-    const std::optional<FileSnapshot> snapshot = writeContents(
-        *this, m_fileUrl, error, [this](const QByteArray &data) { Q_EMIT willSaveInPlace(FileSnapshot::hash(data)); });
-    if (!snapshot) return false;
-    m_fileSnapshot = *snapshot;
-    if (m_watcher) m_watcher->rewatch();
-    didWriteSavedContents();
-    Q_EMIT didSave(m_fileUrl, byAutosave);
-    return true;
+    std::optional<Error> failure;
+    writeContentsInPlace(WriteMode::Here, byAutosave, [&failure](const std::optional<Error> &outcome) { failure = outcome; });
+    if (!failure) return true;
+    setError(error, *failure);
+    return false;
+}
+
+struct Document::WriteOutcome {
+    QUrl url;
+    std::optional<FileSnapshot> snapshot; // set once written
+    Error error;
+};
+
+void Document::writeContentsInPlace(WriteMode mode, bool byAutosave,
+                                    std::function<void(const std::optional<Error> &)> done) {
+    auto outcome = std::make_shared<WriteOutcome>();
+    outcome->url = m_fileUrl;
+    const QString path = m_fileUrl.toLocalFile();
+    // Written here, the bytes are made as before; in the background, from a capture of now.
+    DataProducer producer = mode == WriteMode::Here
+                                ? DataProducer([this](Error *error) { return dataOfType(fileType(), error); })
+                                : dataProducerOfType(fileType());
+    // Edits made while the bytes are written must count as changes: a new undo step from here on.
+    if (m_undoManager) m_undoManager->breakCoalescing();
+    m_writesInFlight.push_back(WriteBaseline{m_changeCount, false});
+    m_autosaveTimer->stop();
+    auto work = [this, producer = std::move(producer), path, outcome] {
+        const std::optional<QByteArray> data = producer(&outcome->error);
+        if (!data) return;
+        Q_EMIT willSaveInPlace(FileSnapshot::hash(*data));
+        if (!AtomicFileWriter::write(path, *data, &outcome->error)) return;
+        outcome->snapshot = FileSnapshot::of(path, *data);
+    };
+    auto completion = [this, outcome, byAutosave, done = std::move(done)] {
+        finishWriteInPlace(*outcome, byAutosave);
+        if (outcome->snapshot)
+            done(std::nullopt);
+        else
+            done(outcome->error);
+    };
+    if (mode == WriteMode::Here)
+        DocumentWriteQueue::writeHere(work, completion);
+    else
+        DocumentWriteQueue::write(this, std::move(work), std::move(completion));
+}
+
+void Document::finishWriteInPlace(const WriteOutcome &outcome, bool byAutosave) {
+    const WriteBaseline baseline = m_writesInFlight.front();
+    m_writesInFlight.pop_front();
+    if (m_destroying || !outcome.snapshot) return;
+    if (outcome.url == m_fileUrl) {
+        m_fileSnapshot = *outcome.snapshot;
+        if (m_watcher) m_watcher->rewatch();
+    }
+    // What was written is the saved state now; edits made meanwhile stay unsaved.
+    for (WriteBaseline &later : m_writesInFlight) later.changeCount -= baseline.changeCount;
+    setChangeCount(m_changeCount - baseline.changeCount, baseline.savedStateLost);
+    Q_EMIT didSave(outcome.url, byAutosave);
 }
 
 void Document::didWriteSavedContents() {
@@ -145,6 +212,7 @@ void Document::didWriteSavedContents() {
 
 bool Document::saveAs(const QUrl &url, Error *error) {
     QScopedValueRollback busy(m_saving, true);
+    DocumentWriteQueue::waitForWrites();
     const std::optional<FileSnapshot> snapshot = writeContents(*this, url, error);
     if (!snapshot) return false;
     setFileUrl(url);
@@ -160,6 +228,8 @@ bool Document::revertToSaved(Error *error) {
         setError(error, FileErrorMessages::noSuchFile(displayName()));
         return false;
     }
+    // A write in flight would land over what is read back.
+    DocumentWriteQueue::waitForWrites();
     if (!readFromUrl(m_fileUrl, error)) return false;
     if (m_watcher) m_watcher->rewatch();
     if (m_undoManager) m_undoManager->removeAllActions();
@@ -193,8 +263,11 @@ void Document::revertDocumentToSaved() {
 }
 
 bool Document::autosave() {
-    if (!autosavesInPlace() || !m_fileUrl.isLocalFile() || !isDocumentEdited()) return true;
+    if (!autosavesInPlace() || !m_fileUrl.isLocalFile()) return true;
+    if (!isDocumentEdited() && !isWritingInBackground()) return true;
     if (m_saving) return false;
+    DocumentWriteQueue::waitForWrites();
+    if (!isDocumentEdited()) return true;
     // Never overwrite another program's change unasked; the recovery copy keeps ours meanwhile.
     if (fileChangedOnDisk()) return false;
     Error error;
@@ -203,6 +276,20 @@ bool Document::autosave() {
         return false;
     }
     m_lastAutosaveError.reset();
+    return true;
+}
+
+bool Document::autosaveInBackground() {
+    if (!autosavesInPlace() || !m_fileUrl.isLocalFile() || !isDocumentEdited()) return true;
+    // One write at a time: when it lands, a document still edited schedules the next.
+    if (m_saving || isWritingInBackground()) return false;
+    if (fileChangedOnDisk()) return false;
+    writeContentsInPlace(WriteMode::Background, true, [this](const std::optional<Error> &failure) {
+        if (failure)
+            m_lastAutosaveError = *failure;
+        else
+            m_lastAutosaveError.reset();
+    });
     return true;
 }
 
@@ -217,7 +304,8 @@ void Document::scheduleAutosave() {
 }
 
 void Document::fileChangedOnDiskNotification() {
-    if (m_saving || !fileChangedOnDisk()) return;
+    // During our own write the file is neither the old one nor yet known as ours.
+    if (m_saving || isWritingInBackground() || !fileChangedOnDisk()) return;
     if (!isDocumentEdited()) {
         // Nothing of ours to lose: show the other program's version. A file that vanished or no
         // longer reads keeps our text on screen.
@@ -237,20 +325,31 @@ QString Document::preferredFileExtension() const {
 }
 
 void Document::updateChangeCount(ChangeKind kind) {
-    const bool wasEdited = isDocumentEdited();
+    int count = m_changeCount;
+    bool lost = m_savedStateLost;
     switch (kind) {
     case ChangeKind::Done:
-        // A new step after undoing past the save discards the way back to the saved contents.
-        if (m_changeCount < 0) m_savedStateLost = true;
-        ++m_changeCount;
+        // A new step after undoing past the save discards the way back to the saved contents;
+        // the same holds for the versions being written.
+        if (count < 0) lost = true;
+        for (WriteBaseline &baseline : m_writesInFlight)
+            if (count < baseline.changeCount) baseline.savedStateLost = true;
+        ++count;
         break;
-    case ChangeKind::Redone: ++m_changeCount; break;
-    case ChangeKind::Undone: --m_changeCount; break;
+    case ChangeKind::Redone: ++count; break;
+    case ChangeKind::Undone: --count; break;
     case ChangeKind::Cleared:
-        m_changeCount = 0;
-        m_savedStateLost = false;
+        count = 0;
+        lost = false;
         break;
     }
+    setChangeCount(count, lost);
+}
+
+void Document::setChangeCount(int count, bool savedStateLost) {
+    const bool wasEdited = isDocumentEdited();
+    m_changeCount = count;
+    m_savedStateLost = savedStateLost;
     if (wasEdited != isDocumentEdited()) Q_EMIT editedChanged(isDocumentEdited());
     Q_EMIT changeCountChanged();
     scheduleAutosave();

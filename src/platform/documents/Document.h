@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,6 +22,8 @@ class UndoManager;
 // Main thread only. Saving never loses the old file: writes are atomic, and a file another program
 // changed since we read or wrote it is only overwritten after asking (the DocumentInteraction the
 // controller gives the document; without one nothing is asked and nothing is overwritten).
+// Autosave writes on the document write thread (DocumentWriteQueue) from contents captured when
+// it starts, so typing never waits for the disk; the other saves wait for their write.
 class Document : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +37,11 @@ public:
     virtual bool readFromData(const QByteArray &data, const QString &typeName, Error *error) = 0;
     // The bytes to write, or nullopt with *error set.
     virtual std::optional<QByteArray> dataOfType(const QString &typeName, Error *error) const = 0;
+    // Makes the bytes on another thread, from the contents as they are now.
+    using DataProducer = std::function<std::optional<QByteArray>(Error *error)>;
+    // By default the bytes are made at once (dataOfType) and handed over; a document whose
+    // contents can be captured cheaply makes them in the producer instead.
+    virtual DataProducer dataProducerOfType(const QString &typeName) const;
     // MIME type of the contents ("text/plain").
     virtual QString fileType() const;
 
@@ -69,10 +78,16 @@ public:
 
     // --- Autosave in place: a document with a file is saved a few seconds after an edit. ---
     virtual bool autosavesInPlace() const { return true; }
-    // Saves in place without asking anything; false when not possible now (the file changed on
-    // disk, a write error: see lastAutosaveError). True when there was nothing to save.
+    // Saves in place without asking anything and waits for the write; false when not possible now
+    // (the file changed on disk, a write error: see lastAutosaveError). True when there was
+    // nothing to save.
     bool autosave();
+    // The same save, written in the background (what the autosave timer does). The outcome
+    // arrives later: didSave, or lastAutosaveError. False when it cannot start now.
+    bool autosaveInBackground();
     std::optional<Error> lastAutosaveError() const { return m_lastAutosaveError; }
+    // True from the start of a background save until its outcome has been taken in.
+    bool isWritingInBackground() const { return !m_writesInFlight.empty(); }
     // Delay after the first unsaved edit; shared by all documents (tests shorten it).
     static void setAutosaveDelay(int milliseconds);
     static int autosaveDelay();
@@ -117,7 +132,8 @@ Q_SIGNALS:
     // Every change of the change count, edits included; the contents may have changed.
     void changeCountChanged();
     // Just before a save in place writes its bytes (FileSnapshot::hash of them): the file may hold
-    // them from now on, even if the process ends before the save is reported.
+    // them from now on, even if the process ends before the save is reported. Emitted on the
+    // document write thread: receivers connect directly and only write down the hash.
     void willSaveInPlace(const QByteArray &contentHash);
     // After a successful save; byAutosave for saves in place nobody asked for.
     void didSave(const QUrl &url, bool byAutosave);
@@ -131,7 +147,14 @@ private:
     QWidget *dialogParent() const;
     DocumentInteraction &ask() const;
     bool writeInPlace(Error *error, bool byAutosave);
+    struct WriteOutcome;
+    // Writes the contents as they are now in place: in the background (done gets the outcome
+    // later), or here after the writes queued before.
+    enum class WriteMode { Background, Here };
+    void writeContentsInPlace(WriteMode mode, bool byAutosave, std::function<void(const std::optional<Error> &)> done);
+    void finishWriteInPlace(const WriteOutcome &outcome, bool byAutosave);
     void didWriteSavedContents();
+    void setChangeCount(int count, bool savedStateLost);
     void fileChangedOnDiskNotification();
     void scheduleAutosave();
 
@@ -147,4 +170,12 @@ private:
     std::optional<Error> m_lastAutosaveError;
     bool m_saving = false;
     bool m_closing = false;
+    // The change count each write in flight started from (oldest first), and whether a new step
+    // has since been made while undone past it: it is the saved state once that write lands.
+    struct WriteBaseline {
+        int changeCount = 0;
+        bool savedStateLost = false;
+    };
+    std::deque<WriteBaseline> m_writesInFlight;
+    bool m_destroying = false;
 };

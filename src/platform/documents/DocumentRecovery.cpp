@@ -5,6 +5,7 @@
 #include "platform/documents/AtomicFileWriter.h"
 #include "platform/documents/Document.h"
 #include "platform/documents/DocumentInteraction.h"
+#include "platform/documents/DocumentWriteQueue.h"
 #include "platform/documents/FileReader.h"
 
 #include <QApplication>
@@ -69,19 +70,21 @@ std::optional<DocumentRecovery::Entry> fromJson(const QJsonObject &object) {
     return entry;
 }
 
-bool isEmptyUntitled(const Document &document, const QByteArray &data) {
-    return !document.fileUrl().isValid() && data.isEmpty();
-}
+bool isUntitled(const DocumentRecovery::Entry &entry) { return !entry.fileUrl.isValid(); }
 
 } // namespace
 
 DocumentRecovery::DocumentRecovery(QString folder, DocumentInteraction &interaction, QObject *parent)
     : QObject(parent), m_folder(std::move(folder)), m_interaction(interaction), m_timer(new QTimer(this)) {
     m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, &DocumentRecovery::writeNow);
+    connect(m_timer, &QTimer::timeout, this, &DocumentRecovery::writeInBackground);
 }
 
-DocumentRecovery::~DocumentRecovery() = default;
+DocumentRecovery::~DocumentRecovery() {
+    // Writes in flight still note their saves here; what they leave is taken in next launch.
+    m_destroying = true;
+    DocumentWriteQueue::waitForWrites();
+}
 
 QString DocumentRecovery::defaultFolder() {
     return UserFolders::data() + QStringLiteral("/Recovery");
@@ -101,12 +104,24 @@ bool DocumentRecovery::savedOverByItsDocument(const Entry &entry) const {
     return file && FileSnapshot::hash(*file) == *saving;
 }
 
-void DocumentRecovery::documentWillSave(Document *document, const QByteArray &contentHash) {
-    auto it = m_tracked.find(document);
-    // Without a copy there is nothing a restore could get wrong.
-    if (it == m_tracked.end() || !it->stored || m_folder.isEmpty()) return;
+void DocumentRecovery::documentWillSave(const Document *document, const QByteArray &contentHash) const {
+    QString id;
+    {
+        const std::lock_guard lock(m_copiesMutex);
+        id = m_ids.value(document);
+        // Without a copy there is nothing a restore could get wrong.
+        if (id.isEmpty() || !m_copiesOnDisk.contains(id) || m_folder.isEmpty()) return;
+    }
     Error ignored;
-    AtomicFileWriter::write(savingPath(it->id), contentHash, &ignored);
+    AtomicFileWriter::write(savingPath(id), contentHash, &ignored);
+}
+
+void DocumentRecovery::setCopyOnDisk(const QString &id, bool onDisk) const {
+    const std::lock_guard lock(m_copiesMutex);
+    if (onDisk)
+        m_copiesOnDisk.insert(id);
+    else
+        m_copiesOnDisk.remove(id);
 }
 
 QString DocumentRecovery::indexPath() const { return m_folder + QStringLiteral("/index.json"); }
@@ -192,18 +207,31 @@ void DocumentRecovery::track(Document *document, const QString &id) {
     tracked.id = id.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : id;
     tracked.stored = !id.isEmpty() && QFile::exists(dataPath(id));
     m_tracked.insert(document, tracked);
+    {
+        const std::lock_guard lock(m_copiesMutex);
+        m_ids.insert(document, tracked.id);
+        if (tracked.stored) m_copiesOnDisk.insert(tracked.id);
+    }
     m_order.append(document);
     connect(document, &Document::changeCountChanged, this, [this, document] { documentChanged(document); });
     connect(document, &Document::fileUrlChanged, this, [this, document] { documentChanged(document); });
     connect(document, &Document::displayNameChanged, this, [this] { scheduleWrite(m_writeDelayMs); });
     // Saved, reverted or undone back to clean: the copy goes at once, so that a process ending
     // right after a save leaves no copy of what was saved.
+    // Dropping a copy is quick, and only waits for a write in flight: then it follows that one.
     connect(document, &Document::editedChanged, this, [this](bool edited) {
-        if (!edited) writeNow();
+        if (edited) return;
+        if (m_writing) {
+            m_writeAgain = true;
+            return;
+        }
+        startWrite(WriteMode::Here, false);
     });
     connect(document, &Document::closed, this, &DocumentRecovery::documentClosed);
-    connect(document, &Document::willSaveInPlace, this,
-            [this, document](const QByteArray &hash) { documentWillSave(document, hash); });
+    // Emitted on the write thread, just before the save's bytes replace the file.
+    connect(
+        document, &Document::willSaveInPlace, this,
+        [this, document](const QByteArray &hash) { documentWillSave(document, hash); }, Qt::DirectConnection);
     connect(document, &QObject::destroyed, this, [this, document] { documentDestroyed(document); });
     if (document->isDocumentEdited()) scheduleWrite(m_writeDelayMs);
 }
@@ -212,13 +240,19 @@ void DocumentRecovery::documentChanged(Document *document) {
     auto it = m_tracked.find(document);
     if (it == m_tracked.end()) return;
     it->dirty = true;
+    ++it->changes;
     scheduleWrite(m_writeDelayMs);
 }
 
 void DocumentRecovery::documentClosed(Document *document) {
     auto it = m_tracked.find(document);
     if (it == m_tracked.end()) return;
-    if (it->stored) m_removedIds.append(it->id);
+    // A write in flight may be leaving a first copy of it.
+    if (it->stored || m_writing) m_removedIds.append(it->id);
+    {
+        const std::lock_guard lock(m_copiesMutex);
+        m_ids.remove(document);
+    }
     m_tracked.erase(it);
     m_order.removeAll(document);
     disconnect(document, nullptr, this, nullptr);
@@ -230,6 +264,10 @@ void DocumentRecovery::documentDestroyed(const Document *document) {
     if (it == m_tracked.end()) return;
     // The process is ending (or its owner let go of it): the copy stays for the next launch.
     if (it->stored && it->written) m_kept.append(*it->written);
+    {
+        const std::lock_guard lock(m_copiesMutex);
+        m_ids.remove(document);
+    }
     m_tracked.erase(it);
 }
 
@@ -239,18 +277,20 @@ void DocumentRecovery::scheduleWrite(int delayMs) {
     m_timer->start(delayMs);
 }
 
-bool DocumentRecovery::isWritePending() const { return m_timer->isActive(); }
+bool DocumentRecovery::isWritePending() const { return m_timer->isActive() || m_writing; }
 
-DocumentRecovery::Plan DocumentRecovery::planCopy(Document *document, const Tracked &tracked) const {
+DocumentRecovery::Plan DocumentRecovery::planCopy(Document *document, const Tracked &tracked, WriteMode mode,
+                                                  bool contents) const {
     Plan plan;
     if (!document->isDocumentEdited()) return plan; // Drop
     plan.action = Plan::Keep;
-    if (!tracked.dirty && tracked.stored) return plan;
-    Error error;
-    plan.data = document->dataOfType(document->fileType(), &error);
-    // Without new bytes an older copy is still better than none.
-    if (!plan.data) return plan;
-    plan.action = isEmptyUntitled(*document, *plan.data) ? Plan::Drop : Plan::Write;
+    if ((!tracked.dirty && tracked.stored) || !contents) return plan;
+    // Written here, the bytes are made as before; in the background, from a capture of now.
+    if (mode == WriteMode::Here)
+        plan.data = [document](Error *error) { return document->dataOfType(document->fileType(), error); };
+    else
+        plan.data = document->dataProducerOfType(document->fileType());
+    plan.action = Plan::Write;
     return plan;
 }
 
@@ -263,14 +303,14 @@ DocumentRecovery::Entry DocumentRecovery::entryFor(const Document &document, con
                  document.fileSnapshot()};
 }
 
-bool DocumentRecovery::writeIndex(const QList<Entry> &entries, Error *error) {
+bool DocumentRecovery::writeIndex(const QList<Entry> &entries, Error *error) const {
     QJsonArray listed;
     for (const Entry &entry : entries) listed.append(toJson(entry));
     const QJsonObject index{{QStringLiteral("version"), formatVersion}, {QStringLiteral("documents"), listed}};
     return AtomicFileWriter::write(indexPath(), QJsonDocument(index).toJson(), error);
 }
 
-std::optional<Error> DocumentRecovery::prepareFolder() {
+std::optional<Error> DocumentRecovery::prepareFolder() const {
     const QFileInfo folder(m_folder);
     if (folder.exists() && !folder.isDir()) keepAside(m_folder);
     if (!QDir().mkpath(m_folder))
@@ -292,88 +332,174 @@ void DocumentRecovery::reportFailure(const Error &error) {
     QTimer::singleShot(0, this, [this, message] { m_interaction.presentError(message, QApplication::activeWindow()); });
 }
 
+// One write of the copies: planned on the main thread, done on the write thread, taken in on the
+// main thread. Steps refer to their documents only to find them again when taken in.
+struct DocumentRecovery::Job {
+    struct Step {
+        QPointer<Document> document;
+        QString id;
+        Plan plan;
+        Entry entry;                  // the document as it was when the write started
+        quint64 changes = 0;
+        // Carried through the write and taken back.
+        bool stored = false;
+        std::optional<Entry> written;
+        bool copied = false;          // the copy on disk now matches the planned contents
+    };
+    QList<Entry> kept;
+    QStringList removedIds;
+    QList<Step> steps;
+    std::optional<Error> failure;
+    bool indexWritten = false;
+};
+
 void DocumentRecovery::writeNow() {
     m_timer->stop();
-    if (m_folder.isEmpty()) return;
-    std::optional<Error> failure = prepareFolder();
-    if (failure) {
-        reportFailure(*failure);
-        Q_EMIT didWrite();
+    // Takes in a write in flight first: the plan starts from what is on disk.
+    DocumentWriteQueue::waitForWrites();
+    startWrite(WriteMode::Here);
+}
+
+void DocumentRecovery::writeInBackground() {
+    if (m_writing) {
+        m_writeAgain = true;
         return;
     }
+    startWrite(WriteMode::Background);
+}
 
-    struct Step {
-        Document *document;
-        Tracked *tracked;
-        Plan plan;
-    };
-    QList<Step> steps;
-    bool newcomers = false;
+void DocumentRecovery::startWrite(WriteMode mode, bool contents) {
+    // A write without contents leaves the copies still to write to the timer.
+    if (contents) m_timer->stop();
+    if (m_folder.isEmpty()) return;
+    auto job = std::make_shared<Job>();
+    job->kept = m_kept;
+    job->removedIds = m_removedIds;
     for (const QPointer<Document> &pointer : std::as_const(m_order)) {
         auto it = pointer ? m_tracked.find(pointer.data()) : m_tracked.end();
         if (it == m_tracked.end()) continue;
-        steps.append(Step{pointer.data(), &it.value(), planCopy(pointer.data(), *it)});
-        newcomers = newcomers || (steps.last().plan.action == Plan::Write && !it->written);
+        Job::Step step;
+        step.document = pointer;
+        step.id = it->id;
+        step.plan = planCopy(pointer.data(), *it, mode, contents);
+        step.entry = entryFor(*pointer, it->id);
+        step.changes = it->changes;
+        step.stored = it->stored;
+        step.written = it->written;
+        job->steps.append(std::move(step));
+    }
+    m_writing = true;
+    Q_EMIT willWrite();
+    if (mode == WriteMode::Here)
+        DocumentWriteQueue::writeHere([this, job] { performWrite(*job); }, [this, job] { finishWrite(*job); });
+    else
+        DocumentWriteQueue::write(this, [this, job] { performWrite(*job); }, [this, job] { finishWrite(*job); });
+}
+
+void DocumentRecovery::performWrite(Job &job) const {
+    job.failure = prepareFolder();
+    if (job.failure) return;
+
+    // The bytes first: a copy that cannot be made keeps the older one (better than none), and an
+    // empty untitled note keeps none.
+    std::vector<std::optional<QByteArray>> data(job.steps.size());
+    bool newcomers = false;
+    for (qsizetype i = 0; i < job.steps.size(); ++i) {
+        Job::Step &step = job.steps[i];
+        if (step.plan.action != Plan::Write) continue;
+        Error ignored;
+        data[i] = step.plan.data(&ignored);
+        step.plan.data = {};
+        if (!data[i])
+            step.plan.action = Plan::Keep;
+        else if (isUntitled(step.entry) && data[i]->isEmpty())
+            step.plan.action = Plan::Drop;
+        newcomers = newcomers || (step.plan.action == Plan::Write && !step.written);
     }
 
     // A first copy is named in the index before it is written: a copy the index does not name
     // is then always one that was dropped, and can go.
     bool mayWriteNewcomers = true;
     if (newcomers) {
-        QList<Entry> early = m_kept;
-        for (const Step &step : std::as_const(steps)) {
-            if (step.tracked->written)
-                early.append(*step.tracked->written);
-            else if (step.plan.action == Plan::Write || step.tracked->stored)
-                early.append(entryFor(*step.document, step.tracked->id));
+        QList<Entry> early = job.kept;
+        for (const Job::Step &step : std::as_const(job.steps)) {
+            if (step.written)
+                early.append(*step.written);
+            else if (step.plan.action == Plan::Write || step.stored)
+                early.append(step.entry);
         }
         Error error;
         mayWriteNewcomers = writeIndex(early, &error);
-        if (!mayWriteNewcomers) failure = error;
+        if (!mayWriteNewcomers) job.failure = error;
     }
 
-    QList<Entry> listed = m_kept;
-    for (const Step &step : std::as_const(steps)) {
-        Tracked &tracked = *step.tracked;
+    QList<Entry> listed = job.kept;
+    for (qsizetype i = 0; i < job.steps.size(); ++i) {
+        Job::Step &step = job.steps[i];
         if (step.plan.action == Plan::Drop) {
-            if (tracked.stored) QFile::remove(dataPath(tracked.id));
-            QFile::remove(savingPath(tracked.id));
-            tracked.stored = false;
-            tracked.dirty = false;
-            tracked.written.reset();
+            if (step.stored) QFile::remove(dataPath(step.id));
+            QFile::remove(savingPath(step.id));
+            setCopyOnDisk(step.id, false);
+            step.stored = false;
+            step.copied = true;
+            step.written.reset();
             continue;
         }
-        if (step.plan.action == Plan::Write && (tracked.written || mayWriteNewcomers)) {
+        if (step.plan.action == Plan::Write && (step.written || mayWriteNewcomers)) {
             Error error;
-            if (AtomicFileWriter::write(dataPath(tracked.id), *step.plan.data, &error)) {
-                tracked.stored = true;
-                tracked.dirty = false;
-                QFile::remove(savingPath(tracked.id)); // a save that left it has ended
-
-            } else if (!failure) {
-                failure = error;
+            if (AtomicFileWriter::write(dataPath(step.id), *data[i], &error)) {
+                step.stored = true;
+                step.copied = true;
+                setCopyOnDisk(step.id, true);
+                // Saves queued earlier have landed by now; one that left a note has ended.
+                QFile::remove(savingPath(step.id));
+            } else if (!job.failure) {
+                job.failure = error;
             }
         }
-        if (!tracked.stored) {
-            tracked.written.reset();
+        data[i].reset();
+        if (!step.stored) {
+            step.written.reset();
             continue;
         }
-        tracked.written = entryFor(*step.document, tracked.id);
-        listed.append(*tracked.written);
+        step.written = step.entry;
+        listed.append(*step.written);
     }
     Error error;
     if (writeIndex(listed, &error)) {
         // Only once the index no longer names them.
-        for (const QString &id : std::as_const(m_removedIds)) QFile::remove(dataPath(id));
-        m_removedIds.clear();
+        for (const QString &id : std::as_const(job.removedIds)) {
+            QFile::remove(dataPath(id));
+            setCopyOnDisk(id, false);
+        }
+        job.indexWritten = true;
     } else {
         // The index on disk is an older one: every copy counts as unnamed until one is written.
-        for (const Step &step : std::as_const(steps)) step.tracked->written.reset();
-        if (!failure) failure = error;
+        for (Job::Step &step : job.steps) step.written.reset();
+        if (!job.failure) job.failure = error;
     }
-    if (failure)
-        reportFailure(*failure);
+}
+
+void DocumentRecovery::finishWrite(const Job &job) {
+    m_writing = false;
+    if (m_destroying) return;
+    for (const Job::Step &step : job.steps) {
+        auto it = step.document ? m_tracked.find(step.document.data()) : m_tracked.end();
+        if (it == m_tracked.end() || it->id != step.id) continue;
+        it->stored = step.stored;
+        it->written = step.written;
+        // A change made while the copy was written still needs writing.
+        if (step.copied && it->changes == step.changes) it->dirty = false;
+    }
+    if (job.indexWritten)
+        for (const QString &id : job.removedIds) m_removedIds.removeAll(id);
+    if (job.failure)
+        reportFailure(*job.failure);
     else
         m_failureReported = false;
+    if (m_writeAgain) {
+        m_writeAgain = false;
+        scheduleWrite(0);
+    }
     Q_EMIT didWrite();
 }
