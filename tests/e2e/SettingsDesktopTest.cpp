@@ -115,6 +115,8 @@ TEST(SettingsOnDesktop, ANewDefaultWidthAppliesToTheNextNewWindowOnly) {
     ASSERT_FALSE(note.isEmpty());
     const int openWidth = windowWidth(session, note);
     ASSERT_GT(openWidth, 0);
+    // The setting is the note's content width (660 on a first launch); the frame adds its edges.
+    const int newSetting = 660 + 117;
     const int newWidth = openWidth + 117;
 
     session.pressKeys(QStringLiteral("ctrl+comma"));
@@ -123,7 +125,7 @@ TEST(SettingsOnDesktop, ANewDefaultWidthAppliesToTheNextNewWindowOnly) {
     ASSERT_FALSE(field.isEmpty()) << session.accessibility({QStringLiteral("tree")}).toStdString();
     click(session, field.center());
     session.pressKeys(QStringLiteral("ctrl+a"));
-    session.typeText(number(newWidth));
+    session.typeText(number(newSetting));
     session.pressKeys(QStringLiteral("Return"));
     DesktopSession::sleepMs(300);
 

@@ -25,7 +25,8 @@ StatusItem::StatusItem(QObject *parent) : QObject(parent), m_tray(std::make_uniq
     m_tray->setToolTip(QStringLiteral("Quillet"));
     applyIcon();
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason != QSystemTrayIcon::Trigger) return;
+        // A second click soon after the first comes as a double click; it is a click all the same.
+        if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick) return;
         m_pointerRect = pointerRect(QCursor::pos());
         activate(buttonRect());
     });
