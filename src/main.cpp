@@ -93,10 +93,10 @@ int main(int argc, char **argv) {
     }
     case InstanceChannel::Role::Alone:
         std::fprintf(stderr, "quillet: %s\n", qPrintable(channel.problem()));
-        aloneProblem = Error{QStringLiteral("Quillet.Instance"), 1, channel.problem(),
-                                           QCoreApplication::translate(
-                                               "main", "This copy of Quillet runs alone: files opened from other "
-                                                       "launches open in other copies.")};
+        aloneProblem =
+            Error{QStringLiteral("Quillet.Instance"), 1, channel.problem(),
+                  QCoreApplication::translate("main", "This copy of Quillet runs alone: files opened from other "
+                                                      "launches open in other copies.")};
         break;
     case InstanceChannel::Role::Primary:
         if (!channel.problem().isEmpty()) std::fprintf(stderr, "quillet: %s\n", qPrintable(channel.problem()));
@@ -134,16 +134,17 @@ int main(int argc, char **argv) {
     AppUpdateChecker updateChecker(processUpdatePolicy(), AppUpdateChecker::manifestUrl(), network);
     WorkspaceURLOpener urlOpener;
     AppLinkFailurePresenter linkFailures;
-    SettingsWindowPresenter settings({services.appearance, services.editorFont, services.quickActions,
-                                      services.application, services.autoPaste, services.documentStatistics},
-                                     {updateChecker.updatePolicy(), updateChecker, AppVersion::current(), urlOpener,
-                                      linkFailures});
+    SettingsWindowPresenter settings(
+        {services.appearance, services.editorFont, services.quickActions, services.application, services.autoPaste,
+         services.documentStatistics},
+        {updateChecker.updatePolicy(), updateChecker, AppVersion::current(), urlOpener, linkFailures});
     NoteWindowController::setSettingsPresenter([&settings] { settings.showSettings(); });
     // The tray item and its document panel, for the whole process.
-    MenuBarController menuBar(documentController,
-                              {[&settings] { settings.showSettings(); }, [&settings] { return settings.settingsWindow(); }},
-                              services.application, services.quickActions, services.autoPasteCoordinator,
-                              services.autoPaste, MenuBarNotes::access(documentController));
+    MenuBarController menuBar(
+        documentController,
+        {[&settings] { settings.showSettings(); }, [&settings] { return settings.settingsWindow(); }},
+        services.application, services.quickActions, services.autoPasteCoordinator, services.autoPaste,
+        MenuBarNotes::access(documentController));
     QObject::connect(&channel, &InstanceChannel::requestReceived, &lifecycle,
                      [&lifecycle, &delegate](const InstanceRequest &request) {
                          // A request for a new note alone must not also bring the windows forward
@@ -157,7 +158,8 @@ int main(int argc, char **argv) {
     // Logging out, a terminal closing or the display going away end the program without a
     // chance to ask: unsaved work goes to the recovery copies (and notes with a file are saved).
     TerminationSignals sessionEnd;
-    QObject::connect(&sessionEnd, &TerminationSignals::received, &lifecycle, &ApplicationLifecycle::terminateWithoutAsking);
+    QObject::connect(&sessionEnd, &TerminationSignals::received, &lifecycle,
+                     &ApplicationLifecycle::terminateWithoutAsking);
     lifecycle.guardAgainstAbruptExit();
 
     lifecycle.finishLaunching(urls);

@@ -18,21 +18,18 @@ namespace {
 // memory stays bounded whatever the file's size.
 constexpr qsizetype readSize = 2 * 1024 * 1024;
 
-int fail(const QString &message)
-{
+int fail(const QString &message) {
     std::fprintf(stderr, "quillet-stats: %s\n", qPrintable(message));
     return 1;
 }
 
-int usage()
-{
+int usage() {
     std::fprintf(stderr, "usage: quillet-stats FILE [--metrics words,characters,lines]\n"
                          "Prints the requested counts in the order characters words lines.\n");
     return 2;
 }
 
-std::optional<StatisticsMetrics> parseMetrics(const QString &list)
-{
+std::optional<StatisticsMetrics> parseMetrics(const QString &list) {
     StatisticsMetrics metrics;
     for (const QString &name : list.split(u',')) {
         if (name == u"words")
@@ -54,8 +51,7 @@ class FileCounter {
 public:
     explicit FileCounter(StatisticsMetrics metrics) : m_counter(metrics, nullptr) {}
 
-    bool count(QFile &file, QString &error)
-    {
+    bool count(QFile &file, QString &error) {
         QByteArray bytes;
         qsizetype scanned = 0; // bytes already known to hold no line feed
         bool atEnd = false;
@@ -91,19 +87,15 @@ public:
     std::optional<DocumentStatistics> result() const { return m_counter.result(); }
 
 private:
-    bool countBytes(QByteArrayView bytes)
-    {
-        if (bytes.isEmpty())
-            return true;
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        if (m_buffer.size() < decoder.requiredSpace(bytes.size()))
-            m_buffer.resize(decoder.requiredSpace(bytes.size()));
+    bool countBytes(QByteArrayView bytes) {
+        if (bytes.isEmpty()) return true;
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        if (m_buffer.size() < decoder.requiredSpace(bytes.size())) m_buffer.resize(decoder.requiredSpace(bytes.size()));
         QChar *end = decoder.appendToBuffer(m_buffer.data(), bytes);
-        if (decoder.hasError())
-            return false;
+        if (decoder.hasError()) return false;
         QStringView text(m_buffer.constData(), end - m_buffer.constData());
-        if (m_first && text.startsWith(QChar(0xfeff)))
-            text = text.sliced(1);
+        if (m_first && text.startsWith(QChar(0xfeff))) text = text.sliced(1);
         m_first = false;
         StatisticsParallelism parallelism;
         parallelism.minimumLength = readSize / 8;
@@ -118,8 +110,7 @@ private:
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QString path;
     StatisticsMetrics metrics = allStatisticsMetrics;
     for (int i = 1; i < argc; ++i) {
@@ -143,27 +134,21 @@ int main(int argc, char **argv)
             return usage();
         }
     }
-    if (path.isEmpty())
-        return usage();
+    if (path.isEmpty()) return usage();
 
-    if (QFileInfo(path).isDir())
-        return fail(path + QStringLiteral(": is a directory"));
+    if (QFileInfo(path).isDir()) return fail(path + QStringLiteral(": is a directory"));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(path + QStringLiteral(": ") + file.errorString());
+    if (!file.open(QIODevice::ReadOnly)) return fail(path + QStringLiteral(": ") + file.errorString());
 
     FileCounter counter(metrics);
     QString error;
-    if (!counter.count(file, error))
-        return fail(path + QStringLiteral(": ") + error);
+    if (!counter.count(file, error)) return fail(path + QStringLiteral(": ") + error);
     const DocumentStatistics statistics = counter.result().value();
 
     std::string line;
     for (const std::optional<qint64> &value : {statistics.characters, statistics.words, statistics.lines}) {
-        if (!value)
-            continue;
-        if (!line.empty())
-            line += ' ';
+        if (!value) continue;
+        if (!line.empty()) line += ' ';
         line += std::to_string(*value);
     }
     std::printf("%s\n", line.c_str());

@@ -87,9 +87,9 @@ void runEventLoopFor(int ms) {
 }
 
 QByteArray makeText(qsizetype bytes, quint32 seed) {
-    return benchtext::makeProse(bytes,
-                                {"note", "text", "quill", "line", "paper", "ink", "margin", "word", "a", "the", "of",
-                                 "copied", "pasted", "kept", "draft", "café", "naïve", "don't", "3.14", "e-mail"},
+    return benchtext::makeProse(bytes, {"note",  "text", "quill", "line",  "paper",  "ink",    "margin",
+                                        "word",  "a",    "the",   "of",    "copied", "pasted", "kept",
+                                        "draft", "café", "naïve", "don't", "3.14",   "e-mail"},
                                 seed);
 }
 
@@ -207,8 +207,10 @@ int runLatency(int copies) {
                 return copiedAt && captured() != target.captures.end();
             },
             5000);
-        if (done) latencies.push_back(double(captured()->at - copiedAt) / 1e6);
-        else ++missed;
+        if (done)
+            latencies.push_back(double(captured()->at - copiedAt) / 1e6);
+        else
+            ++missed;
         owners.push_back(std::move(owner));
         // The next copy at a random point of the poll's period.
         runEventLoopFor(100 + QRandomGenerator::global()->bounded(200));
@@ -227,9 +229,10 @@ int runLatency(int copies) {
     }
     std::printf("copies %d, captured %zu, missed %d, every capture in the note in order: %s\n", copies,
                 latencies.size(), missed, inOrder ? "yes" : "no");
-    std::printf("copy to text in the note's storage, ms: min %.1f, median %.1f, p90 %.1f, max %.1f (poll every %d ms)\n",
-                percentile(latencies, 0), percentile(latencies, 0.5), percentile(latencies, 0.9),
-                percentile(latencies, 1), AutoPasteCoordinator::pollIntervalMs);
+    std::printf(
+        "copy to text in the note's storage, ms: min %.1f, median %.1f, p90 %.1f, max %.1f (poll every %d ms)\n",
+        percentile(latencies, 0), percentile(latencies, 0.5), percentile(latencies, 0.9), percentile(latencies, 1),
+        AutoPasteCoordinator::pollIntervalMs);
     return missed == 0 && inOrder ? 0 : 2;
 }
 
@@ -291,8 +294,8 @@ int runAppend(TimedApplication &app, qsizetype noteMegabytes, qsizetype textMega
         app.recording = false;
         *laterMs = std::accumulate(app.eventMilliseconds.begin(), app.eventMilliseconds.end(), 0.0);
         *longestMs = percentile(app.eventMilliseconds, 1);
-        const bool oneStep = storage.length() == before + 1 + text.size() &&
-                             undo.undoActionName() == QStringLiteral("Auto Paste");
+        const bool oneStep =
+            storage.length() == before + 1 + text.size() && undo.undoActionName() == QStringLiteral("Auto Paste");
         clock.restart();
         undo.undo();
         *undoMs = double(clock.nsecsElapsed()) / 1e6;
@@ -317,8 +320,7 @@ int runAppend(TimedApplication &app, qsizetype noteMegabytes, qsizetype textMega
 int main(int argc, char **argv) {
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const bool needsDisplay = mode != QStringLiteral("append");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", needsDisplay ? "xcb" : "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", needsDisplay ? "xcb" : "offscreen");
     if (mode == QStringLiteral("owner")) {
         QGuiApplication app(argc, argv);
         return runOwner(QGuiApplication::arguments().value(2));

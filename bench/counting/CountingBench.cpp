@@ -10,29 +10,24 @@ namespace {
 
 constexpr size_t textLength = 8'000'000; // UTF-16 code units
 
-const std::u16string &text(countingtexts::Kind kind)
-{
+const std::u16string &text(countingtexts::Kind kind) {
     static std::map<countingtexts::Kind, std::u16string> texts;
     auto found = texts.find(kind);
-    if (found == texts.end())
-        found = texts.emplace(kind, countingtexts::generate(kind, 1, textLength)).first;
+    if (found == texts.end()) found = texts.emplace(kind, countingtexts::generate(kind, 1, textLength)).first;
     return found->second;
 }
 
-void fast(benchmark::State &state, countingtexts::Kind kind, int metrics)
-{
+void fast(benchmark::State &state, countingtexts::Kind kind, int metrics) {
     const std::u16string &units = text(kind);
     for (auto _ : state)
-        benchmark::DoNotOptimize(countStatistics(QStringView(units.data(), qsizetype(units.size())),
-                                                 StatisticsMetrics::fromInt(metrics)));
+        benchmark::DoNotOptimize(
+            countStatistics(QStringView(units.data(), qsizetype(units.size())), StatisticsMetrics::fromInt(metrics)));
     state.SetItemsProcessed(state.iterations() * int64_t(units.size()));
 }
 
-void plain(benchmark::State &state, countingtexts::Kind kind, int metrics)
-{
+void plain(benchmark::State &state, countingtexts::Kind kind, int metrics) {
     const std::u16string &units = text(kind);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(plainicu::count(units, StatisticsMetrics::fromInt(metrics)));
+    for (auto _ : state) benchmark::DoNotOptimize(plainicu::count(units, StatisticsMetrics::fromInt(metrics)));
     state.SetItemsProcessed(state.iterations() * int64_t(units.size()));
 }
 

@@ -35,14 +35,21 @@ QByteArray makeUtf8Note(qsizetype bytes, bool mixed) {
         const int length = 20 + int(rng() % 60);
         for (int i = 0; i < length; ++i) {
             const unsigned pick = rng() % 64;
-            if (mixed && pick < 3) out += "\xC3\xA9";
-            else if (mixed && pick < 6) out += "\xE2\x82\xAC";
-            else if (mixed && pick < 8) out += "\xF0\x9F\x98\x80";
-            else out += char('a' + (pick % 26));
+            if (mixed && pick < 3)
+                out += "\xC3\xA9";
+            else if (mixed && pick < 6)
+                out += "\xE2\x82\xAC";
+            else if (mixed && pick < 8)
+                out += "\xF0\x9F\x98\x80";
+            else
+                out += char('a' + (pick % 26));
         }
-        if (line % 16 == 15) out += "\r\n";
-        else if (line % 29 == 28) out += '\r';
-        else out += '\n';
+        if (line % 16 == 15)
+            out += "\r\n";
+        else if (line % 29 == 28)
+            out += '\r';
+        else
+            out += '\n';
     }
     return out;
 }
@@ -52,8 +59,10 @@ QString makeCleanupNote() {
     QString text;
     std::mt19937 rng(5);
     for (int line = 0; line < kCleanupLines; ++line) {
-        if (rng() % 10 == 0) text += line % 3 ? QStringLiteral("   ") : QString();
-        else text += QStringLiteral("line number %1 of the note").arg(rng() % 500'000);
+        if (rng() % 10 == 0)
+            text += line % 3 ? QStringLiteral("   ") : QString();
+        else
+            text += QStringLiteral("line number %1 of the note").arg(rng() % 500'000);
         text += line % 16 == 15 ? QStringLiteral("\r\n") : QStringLiteral("\n");
     }
     return text;

@@ -60,8 +60,8 @@ int main(int argc, char **argv) {
     const QString path = scratch.filePath(QStringLiteral("note.txt"));
     {
         QFile file(path);
-        const std::vector<const char *> words{"the", "quiet", "river", "carried", "small", "boats", "past",
-                                              "old",  "mills", "while", "children", "watched", "from", "bridges"};
+        const std::vector<const char *> words{"the", "quiet", "river", "carried",  "small",   "boats", "past",
+                                              "old", "mills", "while", "children", "watched", "from",  "bridges"};
         if (!file.open(QIODevice::WriteOnly) || file.write(benchtext::makeProse(megabytes * 1'000'000, words, 7)) < 0)
             return 1;
     }
@@ -96,7 +96,8 @@ int main(int argc, char **argv) {
         const int next = int(latencies.size());
         const double due = double(next) * intervalMs;
         if (double(clock.nsecsElapsed()) / 1e6 < due) return;
-        document.replaceText(TextRange{middle + next, 0}, AttributedString(QStringLiteral("x")), QStringLiteral("Typing"));
+        document.replaceText(TextRange{middle + next, 0}, AttributedString(QStringLiteral("x")),
+                             QStringLiteral("Typing"));
         latencies.push_back(double(clock.nsecsElapsed()) / 1e6 - due);
         if (int(latencies.size()) == keystrokes) app.quit();
     });

@@ -23,8 +23,7 @@ QString makeNote(qsizetype length, qsizetype spare = 0) {
     qsizetype at = 0;
     for (int line = 0; at < length; ++line) {
         const qsizetype lineLength = 20 + qsizetype(rng() % 60);
-        for (qsizetype i = 0; i < lineLength && at < length; ++i, ++at)
-            out[at] = char16_t(u'a' + (at + line) % 26);
+        for (qsizetype i = 0; i < lineLength && at < length; ++i, ++at) out[at] = char16_t(u'a' + (at + line) % 26);
         if (line % 16 == 15 && at < length) out[at++] = u'\r';
         if (at < length) out[at++] = u'\n';
     }
@@ -171,8 +170,7 @@ void BM_LineForOffset(benchmark::State &state) {
     TextStorage &storage = sharedNote();
     std::mt19937 rng(3);
     std::uniform_int_distribution<qsizetype> offsets(0, storage.length());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(storage.lineForOffset(offsets(rng)));
+    for (auto _ : state) benchmark::DoNotOptimize(storage.lineForOffset(offsets(rng)));
 }
 BENCHMARK(BM_LineForOffset);
 

@@ -36,9 +36,7 @@ qint64 residentKilobytes() {
     return 0;
 }
 
-double milliseconds(const QElapsedTimer &timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
+double milliseconds(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
 struct Result {
     double open = 0;
@@ -85,8 +83,8 @@ Result runOurs(const QByteArray &bytes, int keys) {
     view.viewport()->repaint();
     result.open = milliseconds(timer);
     if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
-        std::fprintf(stderr, "ours: decode %.1f storage %.1f view %.1f show %.1f paint %.1f\n", decodeMs, storageMs, layoutMs,
-                     showMs, result.open);
+        std::fprintf(stderr, "ours: decode %.1f storage %.1f view %.1f show %.1f paint %.1f\n", decodeMs, storageMs,
+                     layoutMs, showMs, result.open);
     result.residentMb = double(residentKilobytes() - before) / 1024;
 
     QWidget *port = view.viewport();

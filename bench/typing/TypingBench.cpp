@@ -62,8 +62,8 @@ public:
         ++m_depth;
         const bool handled = QApplication::notify(receiver, event);
         --m_depth;
-        samples.push_back({double(timer.nsecsElapsed()) / 1e6, double(m_clock.nsecsElapsed()) / 1e6, type, m_kind,
-                           receiverClass});
+        samples.push_back(
+            {double(timer.nsecsElapsed()) / 1e6, double(m_clock.nsecsElapsed()) / 1e6, type, m_kind, receiverClass});
         return handled;
     }
 
@@ -85,10 +85,9 @@ private:
 
 // English-like prose with some accented words, in lines of 20 to 100 characters.
 QByteArray makeText(qsizetype bytes) {
-    return benchtext::makeProse(bytes,
-                                {"note", "text", "quill", "line", "paper", "ink", "margin", "word", "a", "the", "of",
-                                 "written", "quickly", "pasted", "kept", "draft", "café", "naïve", "don't", "3.14",
-                                 "e-mail"},
+    return benchtext::makeProse(bytes, {"note", "text",  "quill", "line",  "paper",   "ink",     "margin",
+                                        "word", "a",     "the",   "of",    "written", "quickly", "pasted",
+                                        "kept", "draft", "café",  "naïve", "don't",   "3.14",    "e-mail"},
                                 7);
 }
 
@@ -178,7 +177,8 @@ int main(int argc, char **argv) {
     const double firstCountMs = double(clock.nsecsElapsed()) / 1e6;
     double firstStartMs = 0;
     for (const TimedApplication::Sample &sample : app.samples)
-        if (sample.kind == TimedApplication::Kind::CountStart) firstStartMs = std::max(firstStartMs, sample.milliseconds);
+        if (sample.kind == TimedApplication::Kind::CountStart)
+            firstStartMs = std::max(firstStartMs, sample.milliseconds);
     app.setRecording(false);
     app.samples.clear();
     const double firstJoinMs = double(joinNanoseconds) / 1e6;
@@ -198,8 +198,9 @@ int main(int argc, char **argv) {
     typing.setInterval(interval);
     QObject::connect(&typing, &QTimer::timeout, [&] {
         app.mark(TimedApplication::Kind::Keystroke);
-        const Qt::Key key = typed % 40 == 39 ? Qt::Key_Return : typed % 6 == 5 ? Qt::Key_Space
-                                                                               : Qt::Key(Qt::Key_A + typed % 26);
+        const Qt::Key key = typed % 40 == 39 ? Qt::Key_Return
+                            : typed % 6 == 5 ? Qt::Key_Space
+                                             : Qt::Key(Qt::Key_A + typed % 26);
         QTest::keyClick(&textView, key);
         if (++typed == keystrokes) typing.stop();
     });
@@ -217,7 +218,9 @@ int main(int argc, char **argv) {
     std::vector<double> others;
     std::vector<TimedApplication::Sample> longest;
     for (const TimedApplication::Sample &sample : app.samples) {
-        (sample.kind == Kind::Keystroke ? keys : sample.kind == Kind::CountStart ? starts : others)
+        (sample.kind == Kind::Keystroke    ? keys
+         : sample.kind == Kind::CountStart ? starts
+                                           : others)
             .push_back(sample.milliseconds);
         if (sample.kind != Kind::Keystroke) longest.push_back(sample);
     }
@@ -225,8 +228,8 @@ int main(int argc, char **argv) {
               [](const auto &a, const auto &b) { return a.milliseconds > b.milliseconds; });
 
     const QString text = storage.string();
-    const std::optional<DocumentStatistics> expected =
-        countStatistics(text, StatisticsMetric::words | StatisticsMetric::characters | StatisticsMetric::lines, nullptr);
+    const std::optional<DocumentStatistics> expected = countStatistics(
+        text, StatisticsMetric::words | StatisticsMetric::characters | StatisticsMetric::lines, nullptr);
     const QString bar = controller.statisticsStatusView()->text();
     const QString wanted = StatisticsStatusText::format(*expected, false);
 
@@ -242,8 +245,9 @@ int main(int argc, char **argv) {
     std::printf("first count: start (builds the chunks) %.1f ms on the main thread; joining %.1f ms and counting "
                 "%.1f ms on the worker\n",
                 firstStartMs, firstJoinMs, firstCountingMs);
-    std::printf("keystroke events (edit, layout, line tracking, scheduling): median %.3f ms, p99 %.3f ms, max %.3f ms\n",
-                percentile(keys, 0.5), percentile(keys, 0.99), percentile(keys, 1.0));
+    std::printf(
+        "keystroke events (edit, layout, line tracking, scheduling): median %.3f ms, p99 %.3f ms, max %.3f ms\n",
+        percentile(keys, 0.5), percentile(keys, 0.99), percentile(keys, 1.0));
     std::printf("count starts (snapshot and hand-over): median %.3f ms, max %.3f ms\n", percentile(starts, 0.5),
                 percentile(starts, 1.0));
     std::printf("all other events (%zu): median %.3f ms, p99 %.3f ms, max %.3f ms\n", others.size(),
@@ -252,6 +256,7 @@ int main(int argc, char **argv) {
     for (size_t i = 0; i < std::min<size_t>(5, longest.size()); ++i)
         std::printf(" %s to %s %.2f ms at %.0f ms;", qPrintable(eventName(longest[i].type)), longest[i].receiver,
                     longest[i].milliseconds, longest[i].at);
-    std::printf("\nbar: %s (%s)\n", qPrintable(bar), bar == wanted ? "exact" : qPrintable(QStringLiteral("expected ") + wanted));
+    std::printf("\nbar: %s (%s)\n", qPrintable(bar),
+                bar == wanted ? "exact" : qPrintable(QStringLiteral("expected ") + wanted));
     return bar == wanted ? 0 : 2;
 }

@@ -43,7 +43,8 @@ public:
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
             QMetaObject::invokeMethod(
-                this, [this] {
+                this,
+                [this] {
                     std::printf("%.3f\n", double(QDateTime::currentMSecsSinceEpoch() - m_startedAtMs));
                     std::fflush(stdout);
                     QApplication::quit();
@@ -98,7 +99,8 @@ double runChild(const QString &mode) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("NOTE_WINDOW_BENCH_STARTED"), QString::number(QDateTime::currentMSecsSinceEpoch()));
+    environment.insert(QStringLiteral("NOTE_WINDOW_BENCH_STARTED"),
+                       QString::number(QDateTime::currentMSecsSinceEpoch()));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {mode});
     if (!child.waitForFinished(60000)) return -1;

@@ -100,7 +100,8 @@ TerminateReply AppDelegate::applicationShouldTerminate() {
     QPointer<DocumentController> controller(&m_documentController);
     MainQueue::async([controller] {
         const bool allReviewed = !controller || controller->reviewUnsavedDocuments();
-        if (ApplicationLifecycle *lifecycle = ApplicationLifecycle::instance()) lifecycle->replyToShouldTerminate(allReviewed);
+        if (ApplicationLifecycle *lifecycle = ApplicationLifecycle::instance())
+            lifecycle->replyToShouldTerminate(allReviewed);
     });
     return TerminateReply::Later;
 }

@@ -15,10 +15,10 @@ class UserDefaults;
 // One per process, made by main over the standard defaults; tests make one over their own.
 // Creating it creates every store, so first-launch values are written. Outlives the windows.
 struct AppServices {
-    explicit AppServices(UserDefaults &userDefaults) :
-        defaults(userDefaults), appearance(userDefaults), editorFont(userDefaults), quickActions(userDefaults),
-        application(userDefaults), autoPaste(userDefaults), documentStatistics(userDefaults),
-        autoPasteCoordinator(SystemPasteboard::general(), autoPaste) {}
+    explicit AppServices(UserDefaults &userDefaults)
+        : defaults(userDefaults), appearance(userDefaults), editorFont(userDefaults), quickActions(userDefaults),
+          application(userDefaults), autoPaste(userDefaults), documentStatistics(userDefaults),
+          autoPasteCoordinator(SystemPasteboard::general(), autoPaste) {}
     AppServices(const AppServices &) = delete;
     AppServices &operator=(const AppServices &) = delete;
 

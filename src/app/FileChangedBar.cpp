@@ -40,8 +40,9 @@ void FileChangedBar::fileChanged() {
     if (!m_document) return;
     const bool exists = QFileInfo::exists(m_document->fileUrl().toLocalFile());
     const QString name = m_document->displayName();
-    m_label->setText(exists ? tr("The file \u201c%1\u201d has been changed by another application.").arg(name)
-                            : tr("The file \u201c%1\u201d has been moved or deleted by another application.").arg(name));
+    m_label->setText(exists
+                         ? tr("The file \u201c%1\u201d has been changed by another application.").arg(name)
+                         : tr("The file \u201c%1\u201d has been moved or deleted by another application.").arg(name));
     m_label->setAccessibleName(m_label->text());
     m_reload->setVisible(exists);
     show();

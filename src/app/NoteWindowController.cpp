@@ -78,12 +78,12 @@ NoteWindowController::NoteWindowController(NoteDocument &document, AppServices &
     const auto reconfigure = [self](const Notification &) {
         if (self) self->configureTitlebarActions();
     };
-    m_quickActionObserver = NotificationCenter::defaultCenter().observe(
-        QuickActionPreferences::didChangeNotification(), &m_services.quickActions, NotificationDelivery::MainQueue,
-        reconfigure);
-    m_autoPasteObserver = NotificationCenter::defaultCenter().observe(
-        AutoPasteCoordinator::didChangeNotification(), &m_services.autoPasteCoordinator, NotificationDelivery::MainQueue,
-        reconfigure);
+    m_quickActionObserver = NotificationCenter::defaultCenter().observe(QuickActionPreferences::didChangeNotification(),
+                                                                        &m_services.quickActions,
+                                                                        NotificationDelivery::MainQueue, reconfigure);
+    m_autoPasteObserver = NotificationCenter::defaultCenter().observe(AutoPasteCoordinator::didChangeNotification(),
+                                                                      &m_services.autoPasteCoordinator,
+                                                                      NotificationDelivery::MainQueue, reconfigure);
     setUpTabs();
 }
 
@@ -158,11 +158,17 @@ std::function<void()> NoteWindowController::actionCommand(QuickActionIdentifier 
     case QuickActionIdentifier::autoPaste: return command(&NoteWindowController::toggleAutoPaste);
     case QuickActionIdentifier::pin: return command(&NoteWindowController::togglePinned);
     case QuickActionIdentifier::removeEmptyLines:
-        return [self] { if (self) self->removeLines(LineCleanupKind::emptyLines); };
+        return [self] {
+            if (self) self->removeLines(LineCleanupKind::emptyLines);
+        };
     case QuickActionIdentifier::removeDuplicateLines:
-        return [self] { if (self) self->removeLines(LineCleanupKind::duplicateLines); };
+        return [self] {
+            if (self) self->removeLines(LineCleanupKind::duplicateLines);
+        };
     case QuickActionIdentifier::options:
-        return [] { if (settingsPresenter()) settingsPresenter()(); };
+        return [] {
+            if (settingsPresenter()) settingsPresenter()();
+        };
     case QuickActionIdentifier::newTab: return command(&NoteWindowController::newTab);
     case QuickActionIdentifier::newDocument: return command(&NoteWindowController::newStandaloneDocument);
     }
@@ -296,15 +302,18 @@ void NoteWindowController::setPinnedState(bool pinned) {
     m_window->setLevel(pinned ? WindowLevel::floating : WindowLevel::normal);
     if (m_titlebarActions) m_titlebarActions->applyPinnedState(pinned);
     updatePinnedStatusAccessory();
-    if (m_document) NotificationCenter::defaultCenter().post(NoteDocument::presentationDidChangeNotification(), m_document.data());
+    if (m_document)
+        NotificationCenter::defaultCenter().post(NoteDocument::presentationDidChangeNotification(), m_document.data());
 }
 
 bool NoteWindowController::isAutoPasteTarget() const { return m_services.autoPasteCoordinator.isTarget(this); }
 
 void NoteWindowController::toggleAutoPaste() {
     AutoPasteCoordinator &coordinator = m_services.autoPasteCoordinator;
-    if (coordinator.isTarget(this)) coordinator.deactivate(this);
-    else coordinator.activate(*this);
+    if (coordinator.isTarget(this))
+        coordinator.deactivate(this);
+    else
+        coordinator.activate(*this);
     configureTitlebarActions();
 }
 
@@ -385,8 +394,10 @@ void NoteWindowController::buildMenus() {
     edit->addSeparator();
     edit->addAction(tr("Cut"), QKeySequence::Cut, text, &TextView::cut);
     edit->addAction(tr("Copy"), QKeySequence::Copy, text, &TextView::copy);
-    edit->addAction(tr("Copy Note"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), this, &NoteWindowController::copyEntireNote);
-    for (QuickActionIdentifier action : {QuickActionIdentifier::removeEmptyLines, QuickActionIdentifier::removeDuplicateLines}) {
+    edit->addAction(tr("Copy Note"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), this,
+                    &NoteWindowController::copyEntireNote);
+    for (QuickActionIdentifier action :
+         {QuickActionIdentifier::removeEmptyLines, QuickActionIdentifier::removeDuplicateLines}) {
         QAction *item = edit->addAction(QuickActionPresentation::title(action), this, actionCommand(action));
         item->setToolTip(QuickActionPresentation::helpTitle(action));
         tagMenuItem(item, action);
@@ -395,9 +406,13 @@ void NoteWindowController::buildMenus() {
     edit->addAction(tr("Select All"), QKeySequence::SelectAll, text, &TextView::selectAll);
 
     QMenu *find = bar->addMenu(tr("Find"));
-    const auto findAction = [text](TextView::FindAction action) { return [text, action] { text->performFindPanelAction(action); }; };
-    find->addAction(tr("Find\u2026"), QKeySequence(Qt::CTRL | Qt::Key_F), text, findAction(TextView::FindAction::ShowFindInterface));
-    find->addAction(tr("Find Next"), QKeySequence(Qt::CTRL | Qt::Key_G), text, findAction(TextView::FindAction::NextMatch));
+    const auto findAction = [text](TextView::FindAction action) {
+        return [text, action] { text->performFindPanelAction(action); };
+    };
+    find->addAction(tr("Find\u2026"), QKeySequence(Qt::CTRL | Qt::Key_F), text,
+                    findAction(TextView::FindAction::ShowFindInterface));
+    find->addAction(tr("Find Next"), QKeySequence(Qt::CTRL | Qt::Key_G), text,
+                    findAction(TextView::FindAction::NextMatch));
     find->addAction(tr("Find Previous"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), text,
                     findAction(TextView::FindAction::PreviousMatch));
     find->addAction(tr("Use Selection for Find"), QKeySequence(Qt::CTRL | Qt::Key_E), text,
@@ -410,7 +425,8 @@ void NoteWindowController::buildMenus() {
                                      &NoteWindowController::togglePinned);
     pin->setCheckable(true);
     tagMenuItem(pin, QuickActionIdentifier::pin);
-    connect(m_window.get(), &Window::levelChanged, pin, [pin](WindowLevel level) { pin->setChecked(level == WindowLevel::floating); });
+    connect(m_window.get(), &Window::levelChanged, pin,
+            [pin](WindowLevel level) { pin->setChecked(level == WindowLevel::floating); });
     QAction *autoPaste = window->addAction(tr("Auto Paste"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), this,
                                            &NoteWindowController::toggleAutoPaste);
     autoPaste->setCheckable(true);

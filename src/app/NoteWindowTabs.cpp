@@ -48,8 +48,10 @@ void NoteWindowController::observeTabGroup() {
     m_tabObservations.clear();
     m_observedTabGroup = group;
     if (!group) return;
-    m_tabObservations.append(connect(group, &TabGroup::windowsChanged, this, &NoteWindowController::scheduleTabRefresh));
-    m_tabObservations.append(connect(group, &TabGroup::selectedWindowChanged, this, &NoteWindowController::scheduleTabRefresh));
+    m_tabObservations.append(
+        connect(group, &TabGroup::windowsChanged, this, &NoteWindowController::scheduleTabRefresh));
+    m_tabObservations.append(
+        connect(group, &TabGroup::selectedWindowChanged, this, &NoteWindowController::scheduleTabRefresh));
 }
 
 void NoteWindowController::scheduleTabRefresh() {
@@ -183,8 +185,8 @@ void opened(const std::shared_ptr<TabOpenRun> &run, Document *document, bool alr
         // Tabs join the anchor only while its window is open and still this controller's.
         if (controller && !controller->hasClosedWindow() && controller->noteWindow() == run->anchor && run->anchor) {
             Window *anchor = run->anchor;
-            Window *after = run->lastInserted && (run->lastInserted == anchor ||
-                                                  anchor->tabGroup()->indexOf(run->lastInserted) >= 0)
+            Window *after = run->lastInserted &&
+                                    (run->lastInserted == anchor || anchor->tabGroup()->indexOf(run->lastInserted) >= 0)
                                 ? run->lastInserted.data()
                                 : anchor;
             NoteWindowController *adopted = controller->adoptDocumentAsTab(*document, after);
@@ -203,8 +205,10 @@ void openNext(const std::shared_ptr<TabOpenRun> &run) {
     }
     const QUrl url = run->urls.at(run->next++);
     run->opener->openDocument(url, false, [run](Document *document, bool alreadyOpen, std::optional<Error> error) {
-        if (document && !error) opened(run, document, alreadyOpen);
-        else if (run->errorHandler) run->errorHandler(error.value_or(Error{}));
+        if (document && !error)
+            opened(run, document, alreadyOpen);
+        else if (run->errorHandler)
+            run->errorHandler(error.value_or(Error{}));
         openNext(run);
     });
 }
@@ -254,7 +258,8 @@ QList<NoteWindowController *> NoteWindowController::tabMoveDestinations(const QL
     QList<NoteWindowController *> destinations;
     QList<Window *> seen;
     for (Window *window : windows) {
-        Window *candidate = window->tabGroup() && window->tabGroup()->selectedWindow() ? window->tabGroup()->selectedWindow() : window;
+        Window *candidate =
+            window->tabGroup() && window->tabGroup()->selectedWindow() ? window->tabGroup()->selectedWindow() : window;
         if (candidate == own || seen.contains(candidate)) continue;
         seen.append(candidate);
         NoteWindowController *controller = forWindow(candidate);
@@ -286,7 +291,8 @@ QStringList NoteWindowController::destinationTitles(const QList<NoteWindowContro
     QHash<QString, int> numbers;
     for (qsizetype i = 0; i < titles.size(); ++i)
         if (named.count(named.at(i)) > 1)
-            titles[i] = named.at(i) + QStringLiteral(" (") + QString::number(++numbers[named.at(i)]) + QStringLiteral(")");
+            titles[i] =
+                named.at(i) + QStringLiteral(" (") + QString::number(++numbers[named.at(i)]) + QStringLiteral(")");
     return titles;
 }
 

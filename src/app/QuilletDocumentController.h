@@ -30,7 +30,8 @@ public:
     QList<QUrl> recentDocumentUrls() const override;
     void openDocumentWithPanel() override;
     Document *openUntitledDocument(bool display, Error *error) override;
-    void openDocumentWithContentsOfUrl(const QUrl &url, bool display, const OpenDocumentCompletion &completion) override;
+    void openDocumentWithContentsOfUrl(const QUrl &url, bool display,
+                                       const OpenDocumentCompletion &completion) override;
 
 protected:
     std::unique_ptr<Document> makeUntitledDocument(Error *error) override;

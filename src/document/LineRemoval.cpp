@@ -63,7 +63,8 @@ QList<TextRange> rangesToRemove(QStringView text, LineCleanupKind kind, const QL
 
     // lineEnd is past the break; equal to contentEnd for the last line without one.
     auto judge = [&](qsizetype start, qsizetype contentEnd, qsizetype lineEnd) {
-        const bool takesPart = contentEnd > start ? cursor.contains(start, contentEnd) : cursor.contains(start, lineEnd);
+        const bool takesPart =
+            contentEnd > start ? cursor.contains(start, contentEnd) : cursor.contains(start, lineEnd);
         if (!takesPart) return;
         const QStringView content = text.sliced(start, contentEnd - start);
         const bool blank = isBlank(content);

@@ -76,7 +76,8 @@ Document::DataProducer NoteDocument::dataProducerOfType(const QString &) const {
         const auto &pieces = snapshot.pieces();
         // A high surrogate at the very end is still waiting in the encoder for its pair.
         const bool endsInHalfPair =
-            !pieces.empty() && pieces.back().chunk.at(pieces.back().offset + pieces.back().length - 1).isHighSurrogate();
+            !pieces.empty() &&
+            pieces.back().chunk.at(pieces.back().offset + pieces.back().length - 1).isHighSurrogate();
         if (!encoder.hasError() && !endsInHalfPair) return bytes;
         // The plain encoder names the fault.
         QString scratch;
@@ -159,7 +160,8 @@ void NoteDocument::prepareForTextChange(qsizetype replacedLength, qsizetype inse
         undo->beginUndoGrouping();
     }
     const qsizetype length = m_textStorage->length();
-    const qsizetype measure = std::max({length, length - replacedLength + insertedLength, replacedLength + insertedLength});
+    const qsizetype measure =
+        std::max({length, length - replacedLength + insertedLength, replacedLength + insertedLength});
     adjustUndoLevels(measure > largeTextLimit);
 }
 
@@ -211,7 +213,8 @@ void NoteDocument::replaceText(TextRange range, const AttributedString &string, 
     updateChangeCountAfterEdit();
     if (UndoManager *undo = observedUndoManager()) {
         const TextRange inserted{range.location, string.length()};
-        undo->registerUndo(this, [this, inserted, previous, actionName] { replaceText(inserted, previous, actionName); });
+        undo->registerUndo(this,
+                           [this, inserted, previous, actionName] { replaceText(inserted, previous, actionName); });
         undo->setActionName(actionName);
     }
 }

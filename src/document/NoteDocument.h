@@ -28,7 +28,9 @@ public:
     static constexpr qsizetype largeTextLimit = 0x3FFFF;
     // Posted on the default centre (sender: the document or its window controller) when the
     // file, the windows or the open state of a note changes.
-    static QString presentationDidChangeNotification() { return QStringLiteral("Quillet.DocumentPresentationDidChange"); }
+    static QString presentationDidChangeNotification() {
+        return QStringLiteral("Quillet.DocumentPresentationDidChange");
+    }
 
     // Makes the controller of a note's window; set by the application. Without one, notes get
     // no window.

@@ -16,7 +16,8 @@ std::optional<QString> decode(QByteArrayView bytes, Error *error) {
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
         if (error) {
-            *error = Error{FileErrors::domain, FileErrors::readInapplicableStringEncoding,
+            *error = Error{FileErrors::domain,
+                           FileErrors::readInapplicableStringEncoding,
                            QCoreApplication::translate("NoteFileFormat", "This file is not valid UTF-8 plain text."),
                            {}};
         }
@@ -30,7 +31,8 @@ std::optional<QByteArray> encode(QStringView text, Error *error) {
     QByteArray bytes = encoder.encode(text);
     if (encoder.hasError()) {
         if (error) {
-            *error = Error{FileErrors::domain, FileErrors::writeInapplicableStringEncoding,
+            *error = Error{FileErrors::domain,
+                           FileErrors::writeInapplicableStringEncoding,
                            QCoreApplication::translate("NoteFileFormat", "The note could not be encoded as UTF-8."),
                            {}};
         }

@@ -22,17 +22,14 @@ void NoteTextStorage::setLineStatisticsEditor(LineStatisticsEditor *editor) {
     m_editor = editor;
 }
 
-LineStatisticsEditor *NoteTextStorage::lineStatisticsEditor() const {
-    return m_editorObject ? m_editor : nullptr;
-}
+LineStatisticsEditor *NoteTextStorage::lineStatisticsEditor() const { return m_editorObject ? m_editor : nullptr; }
 
 void NoteTextStorage::willReplaceCharacters(TextRange range, QStringView replacement) {
-    if (LineStatisticsEditor *editor = lineStatisticsEditor()) editor->lineStatisticsWillReplace(*this, range, replacement);
+    if (LineStatisticsEditor *editor = lineStatisticsEditor())
+        editor->lineStatisticsWillReplace(*this, range, replacement);
     // Dropped before the change as well as after it: a cached copy that shares the characters'
     // memory would otherwise force the change to copy the whole text.
     m_cachedString.reset();
 }
 
-void NoteTextStorage::didReplaceCharacters(TextRange, qsizetype) {
-    m_cachedString.reset();
-}
+void NoteTextStorage::didReplaceCharacters(TextRange, qsizetype) { m_cachedString.reset(); }

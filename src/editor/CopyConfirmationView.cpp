@@ -37,9 +37,7 @@ CopyConfirmationView::CopyConfirmationView(QWidget *parent)
     if (parent) parent->installEventFilter(this);
 }
 
-CopyConfirmationView::~CopyConfirmationView() {
-    m_dismiss.cancel();
-}
+CopyConfirmationView::~CopyConfirmationView() { m_dismiss.cancel(); }
 
 void CopyConfirmationView::setAnchor(QWidget *anchor) {
     if (m_anchor) m_anchor->removeEventFilter(this);
@@ -48,9 +46,7 @@ void CopyConfirmationView::setAnchor(QWidget *anchor) {
     reposition();
 }
 
-qreal CopyConfirmationView::opacity() const {
-    return m_effect->opacity();
-}
+qreal CopyConfirmationView::opacity() const { return m_effect->opacity(); }
 
 void CopyConfirmationView::showConfirmation(const QString &message, const QString &symbolName, const QColor &tint,
                                             const QString &imageDescription) {

@@ -35,9 +35,7 @@ void DocumentStatisticsStatusView::setText(const QString &text) {
     ++m_labelUpdates;
 }
 
-QString DocumentStatisticsStatusView::text() const {
-    return m_label->text();
-}
+QString DocumentStatisticsStatusView::text() const { return m_label->text(); }
 
 void DocumentStatisticsStatusView::applyColors() {
     const SemanticColors colors = SemanticColors::forAppearance(AppearancePalette::appearanceOf(palette()));

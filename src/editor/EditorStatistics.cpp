@@ -41,9 +41,7 @@ EditorStatistics::~EditorStatistics() {
     if (m_storage.lineStatisticsEditor() == this) m_storage.setLineStatisticsEditor(nullptr);
 }
 
-StatisticsMetrics EditorStatistics::shownMetrics() const {
-    return m_preferences.metrics();
-}
+StatisticsMetrics EditorStatistics::shownMetrics() const { return m_preferences.metrics(); }
 
 void EditorStatistics::setActive(bool active) {
     if (active == m_active) {
@@ -137,10 +135,9 @@ void EditorStatistics::requestStatistics() {
     }
     const double now = StatisticsScheduler::now();
     double deadline = now;
-    const bool large = selectionIsTarget()
-                           ? m_selectionLength > largeTextLimit
-                           : m_storage.length() > largeTextLimit &&
-                                 (missing & (StatisticsMetric::words | StatisticsMetric::characters));
+    const bool large = selectionIsTarget() ? m_selectionLength > largeTextLimit
+                                           : m_storage.length() > largeTextLimit &&
+                                                 (missing & (StatisticsMetric::words | StatisticsMetric::characters));
     if (large && m_lastLargeCountStart) deadline = std::max(now, *m_lastLargeCountStart + largeCountSpacing);
     m_scheduler.schedule(*this, m_revision, missing, deadline);
 }
@@ -162,7 +159,8 @@ void EditorStatistics::setStatisticsActiveToken(std::shared_ptr<StatisticsCancel
     m_activeToken = std::move(token);
 }
 
-void EditorStatistics::applyStatisticsResult(const DocumentStatistics &result, qint64 revision, StatisticsMetrics metrics) {
+void EditorStatistics::applyStatisticsResult(const DocumentStatistics &result, qint64 revision,
+                                             StatisticsMetrics metrics) {
     if (!statisticsAreVisible() || revision != m_revision || metrics != missingStatisticsMetrics()) return;
     if (selectionIsTarget()) {
         merge(m_selectionStatistics, result);
@@ -175,7 +173,7 @@ void EditorStatistics::applyStatisticsResult(const DocumentStatistics &result, q
 
 void EditorStatistics::refreshStatisticsDisplay() {
     if (!display || !m_active) return;
-    const DocumentStatistics &chosen = m_selection.isEmpty()                         ? m_lastDisplayed
+    const DocumentStatistics &chosen = m_selection.isEmpty()                     ? m_lastDisplayed
                                        : m_selectionLength == m_storage.length() ? m_result
                                                                                  : m_selectionStatistics;
     display(restrictedTo(chosen, shownMetrics()), !m_selection.isEmpty());
@@ -203,7 +201,8 @@ qint64 EditorStatistics::lineBreaks(QStringView text) {
     return static_cast<qint64>(starts.size());
 }
 
-void EditorStatistics::lineStatisticsWillReplace(const TextStorage &currentText, TextRange range, QStringView replacement) {
+void EditorStatistics::lineStatisticsWillReplace(const TextStorage &currentText, TextRange range,
+                                                 QStringView replacement) {
     if (m_lineState == LineEditState::NeedsRecount) return;
     const qsizetype oldLength = currentText.length();
     if (m_lineState == LineEditState::None) {
@@ -222,8 +221,8 @@ void EditorStatistics::lineStatisticsWillReplace(const TextStorage &currentText,
     m_lineEdit.work += range.length + replacement.size();
     const QString before = range.location > 0 ? QString(currentText.characterAt(range.location - 1)) : QString();
     const QString after = range.end() < oldLength ? QString(currentText.characterAt(range.end())) : QString();
-    const qint64 change = lineBreaks(before + replacement.toString() + after) -
-                          lineBreaks(before + currentText.substring(range) + after);
+    const qint64 change =
+        lineBreaks(before + replacement.toString() + after) - lineBreaks(before + currentText.substring(range) + after);
     const qsizetype newLength = oldLength - range.length + replacement.size();
     m_lineEdit.lineCount += change + (newLength > 0 ? 1 : 0) - (oldLength > 0 ? 1 : 0);
 }

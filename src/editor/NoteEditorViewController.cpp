@@ -260,9 +260,7 @@ Appearance NoteEditorViewController::effectiveAppearance() const {
     return m_textView ? AppearancePalette::appearanceOf(m_textView->palette()) : effectiveAppearanceForMode();
 }
 
-SemanticColors NoteEditorViewController::colors() const {
-    return SemanticColors::forAppearance(effectiveAppearance());
-}
+SemanticColors NoteEditorViewController::colors() const { return SemanticColors::forAppearance(effectiveAppearance()); }
 
 void NoteEditorViewController::applyAppearance() {
     if (!m_view) return;
@@ -381,7 +379,8 @@ bool NoteEditorViewController::displayAppendedText(TextRange inserted) {
 }
 
 void NoteEditorViewController::restoreSelectionAfterRemoval(const QList<TextRange> &oldSelection,
-                                                            const QList<TextRange> &removedRanges, QPointF scrollOrigin) {
+                                                            const QList<TextRange> &removedRanges,
+                                                            QPointF scrollOrigin) {
     if (!m_textView) return;
     const QList<TextRange> selection = SelectionRemapping::rangesAfterRemoval(oldSelection, removedRanges);
     m_textView->setSelectedRanges(selection);

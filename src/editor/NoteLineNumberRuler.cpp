@@ -30,9 +30,7 @@ NoteLineNumberRuler::NoteLineNumberRuler(TextViewContainer *container, TextView 
     m_editObserver = connect(&storage, &TextStorage::didProcessEditing, this, &NoteLineNumberRuler::storageEdited);
 }
 
-NoteLineNumberRuler::~NoteLineNumberRuler() {
-    disconnect(m_editObserver);
-}
+NoteLineNumberRuler::~NoteLineNumberRuler() { disconnect(m_editObserver); }
 
 QFont NoteLineNumberRuler::labelFont() {
     // Common desktop fonts draw digits at one width, so the column does not wobble.

@@ -31,7 +31,8 @@ public:
     virtual QList<TextSnapshot> takeStatisticsSnapshot(StatisticsMetrics metrics) = 0;
     virtual StatisticsCalculator statisticsCalculator() const = 0;
     virtual void setStatisticsActiveToken(std::shared_ptr<StatisticsCancellationToken> token) = 0;
-    virtual void applyStatisticsResult(const DocumentStatistics &result, qint64 revision, StatisticsMetrics metrics) = 0;
+    virtual void applyStatisticsResult(const DocumentStatistics &result, qint64 revision,
+                                       StatisticsMetrics metrics) = 0;
 
     // Empty once the client is destroyed: the scheduler's weak reference.
     std::weak_ptr<StatisticsClient *> weakReference() const { return m_liveness; }

@@ -42,7 +42,8 @@ double StatisticsScheduler::now() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void StatisticsScheduler::schedule(StatisticsClient &client, qint64 revision, StatisticsMetrics metrics, double deadline) {
+void StatisticsScheduler::schedule(StatisticsClient &client, qint64 revision, StatisticsMetrics metrics,
+                                   double deadline) {
     if (m_active && m_active->client == &client) {
         if (m_active->request.revision == revision && m_active->request.metrics == metrics &&
             !m_active->token->isCancelled())
@@ -121,14 +122,15 @@ void StatisticsScheduler::advance() {
     QList<TextSnapshot> texts = editor.takeStatisticsSnapshot(request.metrics);
     StatisticsCalculator calculator = editor.statisticsCalculator();
     std::weak_ptr<StatisticsScheduler *> self = m_liveness;
-    m_worker->async([texts = std::move(texts), calculator = std::move(calculator), token, request, self,
-                     scratch = m_scratch] {
-        std::optional<DocumentStatistics> result = countTexts(texts, request.metrics, calculator, token.get(), *scratch);
-        MainQueue::async([self, request, result, token] {
-            auto scheduler = self.lock();
-            if (scheduler && *scheduler) (*scheduler)->complete(request, result, token);
+    m_worker->async(
+        [texts = std::move(texts), calculator = std::move(calculator), token, request, self, scratch = m_scratch] {
+            std::optional<DocumentStatistics> result =
+                countTexts(texts, request.metrics, calculator, token.get(), *scratch);
+            MainQueue::async([self, request, result, token] {
+                auto scheduler = self.lock();
+                if (scheduler && *scheduler) (*scheduler)->complete(request, result, token);
+            });
         });
-    });
 }
 
 void StatisticsScheduler::complete(const Request &request, std::optional<DocumentStatistics> result,
@@ -137,11 +139,13 @@ void StatisticsScheduler::complete(const Request &request, std::optional<Documen
     auto client = request.client.lock();
     StatisticsClient *editor = client ? *client : nullptr;
     if (editor) editor->setStatisticsActiveToken(nullptr);
-    if (result && !token->isCancelled() && editor) editor->applyStatisticsResult(*result, request.revision, request.metrics);
+    if (result && !token->isCancelled() && editor)
+        editor->applyStatisticsResult(*result, request.revision, request.metrics);
     advance();
 }
 
-std::optional<DocumentStatistics> StatisticsScheduler::countTexts(const QList<TextSnapshot> &texts, StatisticsMetrics metrics,
+std::optional<DocumentStatistics> StatisticsScheduler::countTexts(const QList<TextSnapshot> &texts,
+                                                                  StatisticsMetrics metrics,
                                                                   const StatisticsCalculator &calculator,
                                                                   const StatisticsCancellationToken *token,
                                                                   QString &scratch) {

@@ -18,7 +18,8 @@ QString counted(const char *text, qint64 count) {
 
 QString format(const DocumentStatistics &counts, bool selection) {
     QStringList parts;
-    if (counts.characters) parts.append(counted(QT_TRANSLATE_NOOP("StatisticsStatusText", "%n character(s)"), *counts.characters));
+    if (counts.characters)
+        parts.append(counted(QT_TRANSLATE_NOOP("StatisticsStatusText", "%n character(s)"), *counts.characters));
     if (counts.words) parts.append(counted(QT_TRANSLATE_NOOP("StatisticsStatusText", "%n word(s)"), *counts.words));
     if (counts.lines) parts.append(counted(QT_TRANSLATE_NOOP("StatisticsStatusText", "%n line(s)"), *counts.lines));
     const QString joined = parts.join(QStringLiteral(" \u00B7 "));

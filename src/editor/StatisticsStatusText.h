@@ -8,4 +8,4 @@
 namespace StatisticsStatusText {
 // Only the present counts, in the order characters, words, lines, joined by " · ".
 QString format(const DocumentStatistics &counts, bool selection);
-}
+} // namespace StatisticsStatusText

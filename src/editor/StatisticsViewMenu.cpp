@@ -15,7 +15,8 @@ QMenu *StatisticsViewMenu::make(DocumentStatisticsPreferences &preferences, QWid
         item->setCheckable(true);
         item->setData(static_cast<int>(option));
         item->setChecked(preferences.isShown(option));
-        QObject::connect(item, &QAction::triggered, &preferences, [&preferences, item] { preferences.toggleOption(item); });
+        QObject::connect(item, &QAction::triggered, &preferences,
+                         [&preferences, item] { preferences.toggleOption(item); });
     }
     QObject::connect(menu, &QMenu::aboutToShow, &preferences, [&preferences, menu] { update(preferences, menu); });
     return menu;
@@ -25,7 +26,8 @@ void StatisticsViewMenu::update(const DocumentStatisticsPreferences &preferences
     const QList<QAction *> items = menu->actions();
     for (QAction *item : items) {
         if (item->isSeparator()) continue;
-        if (const std::optional<EditorViewOption> option = editorViewOptionFromRawValue(DocumentStatisticsPreferences::tag(item)))
+        if (const std::optional<EditorViewOption> option =
+                editorViewOptionFromRawValue(DocumentStatisticsPreferences::tag(item)))
             item->setChecked(preferences.isShown(*option));
     }
 }

@@ -18,9 +18,7 @@ constexpr int previewLength = 10;
 // The window is larger than the plate: room for the shadow and the drop.
 constexpr int marginX = 8, marginTop = 6, marginBottom = 10;
 
-int milliseconds(double seconds) {
-    return static_cast<int>(seconds * 1000);
-}
+int milliseconds(double seconds) { return static_cast<int>(seconds * 1000); }
 
 bool isWhiteSpaceCluster(QStringView cluster) {
     for (const char32_t scalar : cluster.toUcs4())
@@ -38,9 +36,7 @@ MenuBarClipboardFeedbackPresenter::MenuBarClipboardFeedbackPresenter(std::functi
           MainQueue::after(seconds, std::move(work));
       })) {}
 
-MenuBarClipboardFeedbackPresenter::~MenuBarClipboardFeedbackPresenter() {
-    hide();
-}
+MenuBarClipboardFeedbackPresenter::~MenuBarClipboardFeedbackPresenter() { hide(); }
 
 QString MenuBarClipboardFeedbackPresenter::previewText(const QString &text) {
     // Walk by grapheme clusters: a cluster is white space only when all its scalars are.
@@ -87,17 +83,11 @@ void MenuBarClipboardFeedbackPresenter::createBubble() {
     m_bubble->setAttribute(Qt::WA_ShowWithoutActivating);
 }
 
-QString MenuBarClipboardFeedbackPresenter::shownText() const {
-    return m_bubble ? m_bubble->text() : QString();
-}
+QString MenuBarClipboardFeedbackPresenter::shownText() const { return m_bubble ? m_bubble->text() : QString(); }
 
-bool MenuBarClipboardFeedbackPresenter::isBubbleVisible() const {
-    return m_bubble && m_bubble->isVisible();
-}
+bool MenuBarClipboardFeedbackPresenter::isBubbleVisible() const { return m_bubble && m_bubble->isVisible(); }
 
-bool MenuBarClipboardFeedbackPresenter::isBubbleOpaque() const {
-    return m_bubble && m_bubble->isOpaque();
-}
+bool MenuBarClipboardFeedbackPresenter::isBubbleOpaque() const { return m_bubble && m_bubble->isOpaque(); }
 
 void MenuBarClipboardFeedbackPresenter::cancelAnimations() {
     if (m_animation) m_animation->stop();
@@ -191,8 +181,10 @@ void MenuBarClipboardFeedbackPresenter::depart() {
 
 void MenuBarClipboardFeedbackPresenter::afterDeparture(quint64 generation, bool reduceMotion) {
     if (generation != m_generation || m_phase != Phase::departing) return;
-    if (reduceMotion) hide();
-    else pulse(generation, false);
+    if (reduceMotion)
+        hide();
+    else
+        pulse(generation, false);
 }
 
 void MenuBarClipboardFeedbackPresenter::pulse(StatusItem *item) {
@@ -218,8 +210,10 @@ void MenuBarClipboardFeedbackPresenter::pulse(quint64 generation, bool reduceMot
     connect(pulse, &QVariantAnimation::valueChanged, this, [item, reduceMotion](const QVariant &value) {
         if (!item) return;
         const double t = value.toDouble();
-        if (reduceMotion) item->setPulseFrame(1, 1 - 0.45 * t);
-        else item->setPulseFrame(1 + 0.12 * t, 1);
+        if (reduceMotion)
+            item->setPulseFrame(1, 1 - 0.45 * t);
+        else
+            item->setPulseFrame(1 + 0.12 * t, 1);
     });
     m_pulseAnimation = pulse;
     pulse->start(QAbstractAnimation::DeleteWhenStopped);

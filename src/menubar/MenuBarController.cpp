@@ -34,9 +34,11 @@ QRect availableAreaFor(const QRect &button) {
 } // namespace
 
 MenuBarController::MenuBarController(MenuBarDocumentControlling &documentController, Settings settings,
-                                     ApplicationPreferences &preferences, QuickActionPreferences &quickActionPreferences,
-                                     AutoPasteCoordinator &autoPasteCoordinator, AutoPastePreferences &autoPastePreferences,
-                                     MenuBarNoteAccess notes, Options options)
+                                     ApplicationPreferences &preferences,
+                                     QuickActionPreferences &quickActionPreferences,
+                                     AutoPasteCoordinator &autoPasteCoordinator,
+                                     AutoPastePreferences &autoPastePreferences, MenuBarNoteAccess notes,
+                                     Options options)
     : m_documentController(documentController), m_settings(std::move(settings)), m_preferences(preferences),
       m_quickActionPreferences(quickActionPreferences), m_autoPasteCoordinator(autoPasteCoordinator),
       m_autoPastePreferences(autoPastePreferences), m_notes(std::move(notes)), m_options(std::move(options)),
@@ -44,7 +46,8 @@ MenuBarController::MenuBarController(MenuBarDocumentControlling &documentControl
     if (!m_options.makeStatusItem) m_options.makeStatusItem = [] { return std::make_unique<StatusItem>(); };
     if (!m_options.reduceMotion) m_options.reduceMotion = [] { return DesktopMotionSettings::shared().reduceMotion(); };
     if (!m_options.reduceTransparency) m_options.reduceTransparency = [] { return false; };
-    m_feedback = std::make_unique<MenuBarClipboardFeedbackPresenter>(m_options.reduceMotion, m_options.reduceTransparency);
+    m_feedback =
+        std::make_unique<MenuBarClipboardFeedbackPresenter>(m_options.reduceMotion, m_options.reduceTransparency);
 
     QPointer<MenuBarController> self(this);
     auto &center = NotificationCenter::defaultCenter();
@@ -55,26 +58,28 @@ MenuBarController::MenuBarController(MenuBarDocumentControlling &documentControl
                                            NotificationDelivery::MainQueue, visibility);
     m_autoPasteStateObserver = center.observe(AutoPasteCoordinator::didChangeNotification(), &m_autoPasteCoordinator,
                                               NotificationDelivery::MainQueue, visibility);
-    m_autoPastePreferencesObserver = center.observe(
-        AutoPastePreferences::didChangeNotification(), &m_autoPastePreferences, NotificationDelivery::MainQueue,
-        [self](const Notification &) {
-            if (!self) return;
-            const bool shows = self->m_autoPastePreferences.showsCopiedTextPreview();
-            if (shows == self->m_appliedShowsCopiedTextPreview) return;
-            self->m_appliedShowsCopiedTextPreview = shows;
-            if (!shows) self->m_feedback->hide();
+    m_autoPastePreferencesObserver =
+        center.observe(AutoPastePreferences::didChangeNotification(), &m_autoPastePreferences,
+                       NotificationDelivery::MainQueue, [self](const Notification &) {
+                           if (!self) return;
+                           const bool shows = self->m_autoPastePreferences.showsCopiedTextPreview();
+                           if (shows == self->m_appliedShowsCopiedTextPreview) return;
+                           self->m_appliedShowsCopiedTextPreview = shows;
+                           if (!shows) self->m_feedback->hide();
+                       });
+    m_autoPasteCaptureObserver =
+        center.observe(AutoPasteCoordinator::capturedTextNotification(), &m_autoPasteCoordinator,
+                       NotificationDelivery::MainQueue, [self](const Notification &notification) {
+                           if (self) self->captured(notification);
+                       });
+    m_activationConnection =
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (!m_pendingFocus) return;
+            if (state != Qt::ApplicationActive) return;
+            auto focus = std::move(m_pendingFocus);
+            dropPendingFocus();
+            focus();
         });
-    m_autoPasteCaptureObserver = center.observe(AutoPasteCoordinator::capturedTextNotification(), &m_autoPasteCoordinator,
-                                                NotificationDelivery::MainQueue, [self](const Notification &notification) {
-                                                    if (self) self->captured(notification);
-                                                });
-    m_activationConnection = connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (!m_pendingFocus) return;
-        if (state != Qt::ApplicationActive) return;
-        auto focus = std::move(m_pendingFocus);
-        dropPendingFocus();
-        focus();
-    });
     m_focusConnection = connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
         Document *current = m_documentController.currentDocument();
         if (isNote(current)) m_lastCurrentDocument = current;
@@ -125,8 +130,10 @@ void MenuBarController::updateVisibility() {
     case MenuBarVisibility::hide: shown = false; break;
     case MenuBarVisibility::autoPasteOnly: break;
     }
-    if (shown && !m_statusItem) createStatusItem();
-    else if (!shown && m_statusItem) removeStatusItem();
+    if (shown && !m_statusItem)
+        createStatusItem();
+    else if (!shown && m_statusItem)
+        removeStatusItem();
 }
 
 void MenuBarController::createStatusItem() {
@@ -155,14 +162,18 @@ void MenuBarController::statusButtonAction(double timestamp) {
     m_lastStatusActionTimestamp = timestamp;
     m_pendingStatusClick.reset();
     m_performingStatusButtonAction = true;
-    if (!pending || !pending->shouldClose) togglePanel();
-    else if (m_panelController) m_panelController->dismiss();
+    if (!pending || !pending->shouldClose)
+        togglePanel();
+    else if (m_panelController)
+        m_panelController->dismiss();
     m_performingStatusButtonAction = false;
 }
 
 void MenuBarController::togglePanel() {
-    if (m_panelController) m_panelController->dismiss();
-    else openPanel();
+    if (m_panelController)
+        m_panelController->dismiss();
+    else
+        openPanel();
 }
 
 void MenuBarController::panelDismissed() {
@@ -200,14 +211,24 @@ void MenuBarController::openPanel() {
 
     QPointer<MenuBarController> self(this);
     MenuBarPanelController::Callbacks callbacks;
-    callbacks.rowsProvider = [self](MenuBarPanelMode mode) { return self ? self->rows(mode) : QList<MenuBarPanelRow>(); };
+    callbacks.rowsProvider = [self](MenuBarPanelMode mode) {
+        return self ? self->rows(mode) : QList<MenuBarPanelRow>();
+    };
     callbacks.onAction = [self](const MenuBarPanelRowId &id, MenuBarPanelAction action) {
         if (self) self->performRowAction(id, action);
     };
-    callbacks.onNewDocument = [self] { if (self) self->newDocument(); };
-    callbacks.onOpenDocument = [self] { if (self) self->openDocument(); };
-    callbacks.onSettings = [self] { if (self) self->showSettings(); };
-    callbacks.onDismiss = [self] { if (self) self->panelDismissed(); };
+    callbacks.onNewDocument = [self] {
+        if (self) self->newDocument();
+    };
+    callbacks.onOpenDocument = [self] {
+        if (self) self->openDocument();
+    };
+    callbacks.onSettings = [self] {
+        if (self) self->showSettings();
+    };
+    callbacks.onDismiss = [self] {
+        if (self) self->panelDismissed();
+    };
     m_panelController = std::make_unique<MenuBarPanelController>(m_quickActionPreferences, std::move(callbacks));
 
     QPointer<MenuBarPanelController> panel(m_panelController.get());
@@ -215,9 +236,9 @@ void MenuBarController::openPanel() {
         if (panel) panel->reload();
     };
     auto &center = NotificationCenter::defaultCenter();
-    for (const QString &name : {QStringLiteral("Quillet.DocumentPresentationDidChange"),
-                                AutoPasteCoordinator::didChangeNotification(),
-                                QuickActionPreferences::didChangeNotification()})
+    for (const QString &name :
+         {QStringLiteral("Quillet.DocumentPresentationDidChange"), AutoPasteCoordinator::didChangeNotification(),
+          QuickActionPreferences::didChangeNotification()})
         m_panelController->keepObserver(center.observe(name, nullptr, NotificationDelivery::MainQueue, reload));
 
     const QRect button = m_statusItem->buttonRect();
@@ -274,8 +295,10 @@ void MenuBarController::performRowAction(const MenuBarPanelRowId &id, MenuBarPan
             self->m_documentController.openDocumentWithContentsOfUrl(
                 url, false, [self](Document *document, bool, std::optional<Error> error) {
                     if (!self) return;
-                    if (error && self->m_notes.presentError) self->m_notes.presentError(*error);
-                    else if (document) self->showDocument(document, false);
+                    if (error && self->m_notes.presentError)
+                        self->m_notes.presentError(*error);
+                    else if (document)
+                        self->showDocument(document, false);
                 });
         });
         return;
@@ -395,7 +418,8 @@ void MenuBarController::focusWindow(QWidget *window, std::function<void()> after
     if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
         // The window manager can take a turn to hand over the focus.
         MainQueue::async([weakWindow, bringForward] {
-            if (weakWindow && QGuiApplication::applicationState() == Qt::ApplicationActive && !weakWindow->isActiveWindow())
+            if (weakWindow && QGuiApplication::applicationState() == Qt::ApplicationActive &&
+                !weakWindow->isActiveWindow())
                 bringForward();
         });
         return;

@@ -12,6 +12,5 @@ MenuBarPanel::MenuBarPanel() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHi
 
 void MenuBarPanel::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible() && m_deactivated)
-        m_deactivated();
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible() && m_deactivated) m_deactivated();
 }

@@ -132,31 +132,35 @@ void MenuBarPanelController::build() {
     const QFontMetrics commandMetrics(ChromeFont::system(13));
     const QString plus = commandMetrics.inFontUcs4(0xFF0B) ? QStringLiteral("\uFF0B") : QStringLiteral("+");
     m_newButton = new PanelCommandButton(plus + QLatin1Char(' ') + tr("New"), m_root);
-    m_newButton->setToolTip(tr("New Document (%1)").arg(QKeySequence(QKeySequence::New).toString(QKeySequence::NativeText)));
+    m_newButton->setToolTip(
+        tr("New Document (%1)").arg(QKeySequence(QKeySequence::New).toString(QKeySequence::NativeText)));
     m_newButton->setAccessibleName(tr("New Document"));
     m_openButton = new PanelCommandButton(tr("Open\u2026"), m_root);
-    m_openButton->setToolTip(tr("Open\u2026 (%1)").arg(QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText)));
+    m_openButton->setToolTip(
+        tr("Open\u2026 (%1)").arg(QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText)));
     m_openButton->setAccessibleName(tr("Open File"));
     m_recentButton = new PanelCommandButton(tr("Open Recent\u2026"), m_root);
     m_recentButton->setAccessibleName(tr("Open Recent"));
     m_settingsButton = new PanelCommandButton(tr("Settings\u2026"), m_root);
     m_settingsButton->setAccessibleName(tr("Settings"));
-    connect(m_newButton, &QAbstractButton::clicked, this, [this] { if (m_callbacks.onNewDocument) m_callbacks.onNewDocument(); });
-    connect(m_openButton, &QAbstractButton::clicked, this, [this] { if (m_callbacks.onOpenDocument) m_callbacks.onOpenDocument(); });
+    connect(m_newButton, &QAbstractButton::clicked, this, [this] {
+        if (m_callbacks.onNewDocument) m_callbacks.onNewDocument();
+    });
+    connect(m_openButton, &QAbstractButton::clicked, this, [this] {
+        if (m_callbacks.onOpenDocument) m_callbacks.onOpenDocument();
+    });
     connect(m_recentButton, &QAbstractButton::clicked, this, [this] { showRecentDocuments(); });
-    connect(m_settingsButton, &QAbstractButton::clicked, this, [this] { if (m_callbacks.onSettings) m_callbacks.onSettings(); });
-    for (QWidget *widget : std::initializer_list<QWidget *>{m_newButton, m_openButton, m_recentButton,
-                                                            m_settingsButton, m_backButton})
+    connect(m_settingsButton, &QAbstractButton::clicked, this, [this] {
+        if (m_callbacks.onSettings) m_callbacks.onSettings();
+    });
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{m_newButton, m_openButton, m_recentButton, m_settingsButton, m_backButton})
         widget->setFocusPolicy(Qt::TabFocus);
 }
 
-int MenuBarPanelController::autoPasteColumnWidth() const {
-    return std::max(textWidth(m_autoPasteHeading) + 8, 76);
-}
+int MenuBarPanelController::autoPasteColumnWidth() const { return std::max(textWidth(m_autoPasteHeading) + 8, 76); }
 
-int MenuBarPanelController::pinColumnWidth() const {
-    return std::max(textWidth(m_pinHeading) + 8, 44);
-}
+int MenuBarPanelController::pinColumnWidth() const { return std::max(textWidth(m_pinHeading) + 8, 44); }
 
 PanelSelectionRow *MenuBarPanelController::rowView(int row) const {
     return row >= 0 && row < m_rowViews.size() ? m_rowViews[row] : nullptr;
@@ -197,7 +201,8 @@ bool MenuBarPanelController::focusIsInList() const {
 
 void MenuBarPanelController::reload() {
     if (m_dismissed) return;
-    const QList<MenuBarPanelRow> rows = m_callbacks.rowsProvider ? m_callbacks.rowsProvider(m_mode) : QList<MenuBarPanelRow>();
+    const QList<MenuBarPanelRow> rows =
+        m_callbacks.rowsProvider ? m_callbacks.rowsProvider(m_mode) : QList<MenuBarPanelRow>();
     const bool focusWasInList = focusIsInList();
     const int oldSelected = m_selectedRow;
     std::optional<MenuBarPanelRowId> selectedId;
@@ -215,8 +220,10 @@ void MenuBarPanelController::reload() {
         for (qsizetype i = 0; selectedId && i < m_rows.size(); ++i)
             if (m_rows[i].id == *selectedId) found = static_cast<int>(i);
         if (found >= 0) {
-            if (focusWasInList) focusRow(found, m_keyboardColumn);
-            else selectRow(found);
+            if (focusWasInList)
+                focusRow(found, m_keyboardColumn);
+            else
+                selectRow(found);
         } else if (focusWasInList) {
             if (!m_rows.isEmpty())
                 focusRow(std::min(std::max(oldSelected, 0), static_cast<int>(m_rows.size()) - 1), m_keyboardColumn);
@@ -244,8 +251,8 @@ void MenuBarPanelController::updateTexts() {
 void MenuBarPanelController::layout() {
     const bool recent = m_mode == MenuBarPanelMode::recent;
     const int listTop = recent ? 64 : 80;
-    int listHeight = m_rows.isEmpty() ? (recent ? 40 : 72)
-                                      : rowHeight * std::min(static_cast<int>(m_rows.size()), visibleRows);
+    int listHeight =
+        m_rows.isEmpty() ? (recent ? 40 : 72) : rowHeight * std::min(static_cast<int>(m_rows.size()), visibleRows);
     if (!m_availableFrame.isEmpty())
         listHeight = std::min(listHeight, std::max(m_availableFrame.height() - listTop - bottomArea - 12, 40));
 
@@ -376,11 +383,15 @@ void MenuBarPanelController::moveFocus(bool backwards) {
     const int total = rowStops + static_cast<int>(buttons.size());
     const int buttonIndex = static_cast<int>(buttons.indexOf(QApplication::focusWidget()));
     int current = -1;
-    if (buttonIndex >= 0) current = buttonIndex + rowStops;
-    else if (m_selectedRow >= 0) current = m_selectedRow * columns + m_keyboardColumn;
+    if (buttonIndex >= 0)
+        current = buttonIndex + rowStops;
+    else if (m_selectedRow >= 0)
+        current = m_selectedRow * columns + m_keyboardColumn;
     const int next = (current + (backwards ? -1 : 1) + total) % total;
-    if (next < rowStops) focusRow(next / columns, next % columns);
-    else buttons[next - rowStops]->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    if (next < rowStops)
+        focusRow(next / columns, next % columns);
+    else
+        buttons[next - rowStops]->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
     for (PanelSelectionRow *view : m_rowViews) view->update();
 }
 
@@ -402,8 +413,9 @@ bool MenuBarPanelController::handleKey(QKeyEvent &event) {
             if (m_callbacks.onSettings) m_callbacks.onSettings();
             return true;
         }
-        for (const auto &[action, panelAction] : {std::pair{QuickActionIdentifier::autoPaste, MenuBarPanelAction::autoPaste},
-                                                  std::pair{QuickActionIdentifier::pin, MenuBarPanelAction::pin}}) {
+        for (const auto &[action, panelAction] :
+             {std::pair{QuickActionIdentifier::autoPaste, MenuBarPanelAction::autoPaste},
+              std::pair{QuickActionIdentifier::pin, MenuBarPanelAction::pin}}) {
             if (m_mode == MenuBarPanelMode::open && m_selectedRow >= 0 && shortcut == m_shortcuts.shortcut(action)) {
                 if (m_callbacks.onAction) m_callbacks.onAction(m_rows[m_selectedRow].id, panelAction);
                 return true;
@@ -413,9 +425,7 @@ bool MenuBarPanelController::handleKey(QKeyEvent &event) {
     const int count = static_cast<int>(m_rows.size());
     switch (key) {
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        moveFocus(key == Qt::Key_Backtab || modifiers.testFlag(Qt::ShiftModifier));
-        return true;
+    case Qt::Key_Backtab: moveFocus(key == Qt::Key_Backtab || modifiers.testFlag(Qt::ShiftModifier)); return true;
     case Qt::Key_Down:
     case Qt::Key_Up:
         if (count > 0)
@@ -431,15 +441,19 @@ bool MenuBarPanelController::handleKey(QKeyEvent &event) {
     case Qt::Key_Enter: {
         QWidget *focus = QApplication::focusWidget();
         const QList<QWidget *> commands{m_newButton, m_openButton, m_recentButton, m_settingsButton, m_backButton};
-        if (commands.contains(focus)) static_cast<QAbstractButton *>(focus)->click();
-        else if (m_selectedRow >= 0 && m_callbacks.onAction) m_callbacks.onAction(m_rows[m_selectedRow].id, MenuBarPanelAction::open);
+        if (commands.contains(focus))
+            static_cast<QAbstractButton *>(focus)->click();
+        else if (m_selectedRow >= 0 && m_callbacks.onAction)
+            m_callbacks.onAction(m_rows[m_selectedRow].id, MenuBarPanelAction::open);
         return true;
     }
     case Qt::Key_Space: {
         if (modifiers != Qt::NoModifier) return false;
         auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
-        if (button && m_panel->isAncestorOf(button)) button->click();
-        else if (m_selectedRow >= 0 && m_callbacks.onAction) m_callbacks.onAction(m_rows[m_selectedRow].id, MenuBarPanelAction::open);
+        if (button && m_panel->isAncestorOf(button))
+            button->click();
+        else if (m_selectedRow >= 0 && m_callbacks.onAction)
+            m_callbacks.onAction(m_rows[m_selectedRow].id, MenuBarPanelAction::open);
         return true;
     }
     default: return false;
@@ -457,9 +471,7 @@ bool MenuBarPanelController::isPanelShortcut(const QKeyEvent &event) const {
     return false;
 }
 
-bool MenuBarPanelController::pointerInStatusButton() const {
-    return m_statusButtonRect.contains(QCursor::pos());
-}
+bool MenuBarPanelController::pointerInStatusButton() const { return m_statusButtonRect.contains(QCursor::pos()); }
 
 bool MenuBarPanelController::eventFilter(QObject *watched, QEvent *event) {
     if (m_dismissed || !watched->isWidgetType()) return false;

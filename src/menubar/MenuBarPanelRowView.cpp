@@ -48,8 +48,9 @@ void MenuBarPanelRowView::configure(const MenuBarPanelRow &row, MenuBarPanelMode
                                     const QuickActionPreferences &shortcuts) {
     m_row = row;
     m_titleButton->setText(row.title);
-    m_titleButton->setToolTip(row.url.isEmpty() ? row.title
-                                                : row.title + QLatin1Char('\n') + QDir::toNativeSeparators(row.url.toLocalFile()));
+    m_titleButton->setToolTip(row.url.isEmpty()
+                                  ? row.title
+                                  : row.title + QLatin1Char('\n') + QDir::toNativeSeparators(row.url.toLocalFile()));
     m_titleButton->setAccessibleName(row.isCurrent ? row.title + tr(", current document") : row.title);
     const bool showsSwitches = mode == MenuBarPanelMode::open;
     m_autoPasteButton->setVisible(showsSwitches);
@@ -81,9 +82,7 @@ void MenuBarPanelRowView::report(MenuBarPanelAction action) {
     if (m_row && m_onAction) m_onAction(m_row->id, action);
 }
 
-void MenuBarPanelRowView::resizeEvent(QResizeEvent *) {
-    layoutButtons();
-}
+void MenuBarPanelRowView::resizeEvent(QResizeEvent *) { layoutButtons(); }
 
 void MenuBarPanelRowView::layoutButtons() {
     const int w = width();

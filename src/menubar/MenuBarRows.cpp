@@ -9,13 +9,9 @@
 
 namespace {
 
-QString lastPathComponent(const QUrl &url) {
-    return QFileInfo(url.path()).fileName();
-}
+QString lastPathComponent(const QUrl &url) { return QFileInfo(url.path()).fileName(); }
 
-QString parentFolderName(const QUrl &url) {
-    return QFileInfo(QFileInfo(url.path()).path()).fileName();
-}
+QString parentFolderName(const QUrl &url) { return QFileInfo(QFileInfo(url.path()).path()).fileName(); }
 
 QString withFolder(const QString &title, const QUrl &url) {
     return title + QStringLiteral(" \u2014 ") + parentFolderName(url);
@@ -29,9 +25,7 @@ QString standardized(const QUrl &url) {
 
 } // namespace
 
-QString MenuBarRows::untitledTitle() {
-    return QCoreApplication::translate("MenuBarRows", "Untitled");
-}
+QString MenuBarRows::untitledTitle() { return QCoreApplication::translate("MenuBarRows", "Untitled"); }
 
 QString MenuBarRows::untitledTitle(qlonglong number) {
     return QCoreApplication::translate("MenuBarRows", "Untitled %1").arg(number);
@@ -44,8 +38,10 @@ QStringList MenuBarRows::uniqueTitles(const QList<MenuBarOpenDocumentDescriptor>
         return descriptor.title.isEmpty() ? lastPathComponent(descriptor.url) : descriptor.title;
     };
     for (const auto &descriptor : descriptors) {
-        if (descriptor.url.isEmpty()) ++untitledCount;
-        else ++titledCounts[baseTitle(descriptor)];
+        if (descriptor.url.isEmpty())
+            ++untitledCount;
+        else
+            ++titledCounts[baseTitle(descriptor)];
     }
 
     QStringList titles;

@@ -3,6 +3,4 @@
 
 #include "platform/core/ThemeWatcher.h"
 
-bool PanelColors::increaseContrast() {
-    return ThemeWatcher::shared().increaseContrast();
-}
+bool PanelColors::increaseContrast() { return ThemeWatcher::shared().increaseContrast(); }

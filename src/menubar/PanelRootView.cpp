@@ -9,9 +9,7 @@
 
 PanelRootView::PanelRootView(QWidget *parent) : QWidget(parent) {}
 
-qreal PanelRootView::borderWidth() const {
-    return PanelColors::increaseContrast() ? 1 : 0.5;
-}
+qreal PanelRootView::borderWidth() const { return PanelColors::increaseContrast() ? 1 : 0.5; }
 
 void PanelRootView::paintEvent(QPaintEvent *) {
     const SemanticColors colours = PanelColors::of(*this);

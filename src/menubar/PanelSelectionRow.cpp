@@ -27,9 +27,7 @@ bool PanelSelectionRow::hasFocusInside() const {
     return focus && isAncestorOf(focus);
 }
 
-void PanelSelectionRow::resizeEvent(QResizeEvent *) {
-    m_cell->setGeometry(rect());
-}
+void PanelSelectionRow::resizeEvent(QResizeEvent *) { m_cell->setGeometry(rect()); }
 
 void PanelSelectionRow::paintEvent(QPaintEvent *) {
     const SemanticColors colours = PanelColors::of(*this);

@@ -16,9 +16,7 @@ PanelTextButton::PanelTextButton(QWidget *parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
-QSize PanelTextButton::sizeHint() const {
-    return {fontMetrics().horizontalAdvance(text()) + 2 * textInset, 28};
-}
+QSize PanelTextButton::sizeHint() const { return {fontMetrics().horizontalAdvance(text()) + 2 * textInset, 28}; }
 
 QString PanelTextButton::displayedText() const {
     return fontMetrics().elidedText(text(), Qt::ElideMiddle, std::max(width() - 2 * textInset, 0));

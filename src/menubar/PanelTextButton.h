@@ -7,7 +7,10 @@ class PanelTextButton final : public QAbstractButton {
     Q_OBJECT
 public:
     explicit PanelTextButton(QWidget *parent = nullptr);
-    void setAlignment(Qt::Alignment alignment) { m_alignment = alignment; update(); }
+    void setAlignment(Qt::Alignment alignment) {
+        m_alignment = alignment;
+        update();
+    }
     QSize sizeHint() const override;
     // The title as drawn in the present width.
     QString displayedText() const;

@@ -9,9 +9,8 @@ const QString modeKey = QStringLiteral("appearanceMode");
 }
 
 AppearancePreferences::AppearancePreferences(UserDefaults &defaults)
-    : m_defaults(defaults),
-      m_mode(enumFromRawValue<AppearanceMode>(defaults.stringValue(modeKey).value_or(QString()))
-                 .value_or(AppearanceMode::automatic)) {}
+    : m_defaults(defaults), m_mode(enumFromRawValue<AppearanceMode>(defaults.stringValue(modeKey).value_or(QString()))
+                                       .value_or(AppearanceMode::automatic)) {}
 
 QString AppearancePreferences::didChangeNotification() { return QStringLiteral("Quillet.AppearanceModeDidChange"); }
 

@@ -95,4 +95,6 @@ SettingsPane ApplicationPreferences::lastSettingsPane() const {
         .value_or(SettingsPane::application);
 }
 
-void ApplicationPreferences::setLastSettingsPane(SettingsPane pane) { m_defaults.setString(lastPaneKey, rawValue(pane)); }
+void ApplicationPreferences::setLastSettingsPane(SettingsPane pane) {
+    m_defaults.setString(lastPaneKey, rawValue(pane));
+}

@@ -18,7 +18,9 @@ AutoPastePreferences::AutoPastePreferences(UserDefaults &defaults) : m_defaults(
     if (!storedSeparator(m_defaults)) m_defaults.setString(separatorKey, rawValue(AutoPasteSeparator::newLine));
 }
 
-QString AutoPastePreferences::didChangeNotification() { return QStringLiteral("Quillet.AutoPastePreferencesDidChange"); }
+QString AutoPastePreferences::didChangeNotification() {
+    return QStringLiteral("Quillet.AutoPastePreferencesDidChange");
+}
 
 AutoPasteSeparator AutoPastePreferences::separator() const {
     return storedSeparator(m_defaults).value_or(AutoPasteSeparator::newLine);

@@ -44,9 +44,7 @@ int DocumentStatisticsPreferences::storedMetrics() const {
 
 void DocumentStatisticsPreferences::post() { NotificationCenter::defaultCenter().post(didChangeNotification(), this); }
 
-StatisticsMetrics DocumentStatisticsPreferences::metrics() const {
-    return StatisticsMetrics::fromInt(storedMetrics());
-}
+StatisticsMetrics DocumentStatisticsPreferences::metrics() const { return StatisticsMetrics::fromInt(storedMetrics()); }
 
 void DocumentStatisticsPreferences::setMetrics(StatisticsMetrics metrics) {
     const int masked = metrics.toInt() & statisticsMetricsMask;

@@ -14,8 +14,7 @@ const QString sizeKey = QStringLiteral("editorFontSize");
 } // namespace
 
 EditorFontPreferences::EditorFontPreferences(UserDefaults &defaults)
-    : m_defaults(defaults),
-      m_storedPointSize(pointSizeFromStoredValue(defaults.object(sizeKey))),
+    : m_defaults(defaults), m_storedPointSize(pointSizeFromStoredValue(defaults.object(sizeKey))),
       m_family(enumFromRawValue<EditorFontFamily>(defaults.stringValue(familyKey).value_or(QString()))
                    .value_or(EditorFontFamily::system)) {}
 

@@ -41,7 +41,7 @@ QStringList EditorFontResolver::candidates(EditorFontFamily family) {
         return {QStringLiteral("Menlo"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
                 QStringLiteral("Noto Sans Mono"), QStringLiteral("Nimbus Mono PS")};
     case EditorFontFamily::helveticaNeue:
-        return {QStringLiteral("Helvetica Neue"), QStringLiteral("Helvetica"), QStringLiteral("Nimbus Sans"),
+        return {QStringLiteral("Helvetica Neue"), QStringLiteral("Helvetica"),       QStringLiteral("Nimbus Sans"),
                 QStringLiteral("TeX Gyre Heros"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")};
     case EditorFontFamily::avenirNext:
         return {QStringLiteral("Avenir Next"), QStringLiteral("Avenir"), QStringLiteral("Noto Sans"),

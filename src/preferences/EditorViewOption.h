@@ -8,8 +8,8 @@
 // Raw values are the menu item tags.
 enum class EditorViewOption : int { words = 0, characters = 1, lines = 2, lineNumbers = 3 };
 
-constexpr std::array<EditorViewOption, 4> allEditorViewOptions{
-    EditorViewOption::words, EditorViewOption::characters, EditorViewOption::lines, EditorViewOption::lineNumbers};
+constexpr std::array<EditorViewOption, 4> allEditorViewOptions{EditorViewOption::words, EditorViewOption::characters,
+                                                               EditorViewOption::lines, EditorViewOption::lineNumbers};
 
 // nullopt for an integer outside 0...3.
 constexpr std::optional<EditorViewOption> editorViewOptionFromRawValue(int raw) {

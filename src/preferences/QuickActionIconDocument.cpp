@@ -28,10 +28,10 @@ const QString optionsPath = QStringLiteral(
 
 const QString removeEmptyLinesPath = QStringLiteral("M6 6L18 18M18 6L6 18");
 
-const QString boardPath = QStringLiteral(
-    "M6 3H4C2.9 3 2 3.9 2 5V18C2 19.1 2.9 20 4 20H14C15.1 20 16 19.1 16 18V5C16 3.9 15.1 3 14 3H12");
-const QString clipPath = QStringLiteral(
-    "M7 1H11C11.55 1 12 1.45 12 2V4C12 4.55 11.55 5 11 5H7C6.45 5 6 4.55 6 4V2C6 1.45 6.45 1 7 1Z");
+const QString boardPath =
+    QStringLiteral("M6 3H4C2.9 3 2 3.9 2 5V18C2 19.1 2.9 20 4 20H14C15.1 20 16 19.1 16 18V5C16 3.9 15.1 3 14 3H12");
+const QString clipPath =
+    QStringLiteral("M7 1H11C11.55 1 12 1.45 12 2V4C12 4.55 11.55 5 11 5H7C6.45 5 6 4.55 6 4V2C6 1.45 6.45 1 7 1Z");
 const QString arrowPath = QStringLiteral("M20.5 13.3A5.2 5.2 0 1 0 21.4 18M20.5 9.9V13.3H17.1");
 
 QString pathElement(const QString &d, const QString &fill = {}) {
@@ -48,8 +48,8 @@ QString autoPasteBody(bool active) {
         QStringLiteral("    <circle cx=\"16.4\" cy=\"16.6\" r=\"7.2\" fill=\"#000000\" stroke=\"none\"/>"),
         QStringLiteral("  </mask></defs>"),
         QStringLiteral("  <g mask=\"url(#captureArrow)\">"),
-        QStringLiteral("    ") + pathElement(active ? boardPath + QLatin1Char('Z') : boardPath,
-                                             active ? white : QStringLiteral("none")),
+        QStringLiteral("    ") +
+            pathElement(active ? boardPath + QLatin1Char('Z') : boardPath, active ? white : QStringLiteral("none")),
         QStringLiteral("    ") + pathElement(clipPath),
         QStringLiteral("  </g>"),
         QStringLiteral("  ") + pathElement(arrowPath),
@@ -79,7 +79,8 @@ std::optional<QString> QuickActionIconDocument::body(QuickActionIdentifier actio
     case QuickActionIdentifier::autoPaste: return autoPasteBody(active);
     case QuickActionIdentifier::pin:
         if (!active) return pathElement(pinNeedlePath + pinHeadPath);
-        return QStringLiteral("  ") + pathElement(pinNeedlePath) + QStringLiteral("\n  ") + pathElement(pinHeadPath, white);
+        return QStringLiteral("  ") + pathElement(pinNeedlePath) + QStringLiteral("\n  ") +
+               pathElement(pinHeadPath, white);
     case QuickActionIdentifier::removeEmptyLines: return pathElement(removeEmptyLinesPath);
     case QuickActionIdentifier::options: return pathElement(optionsPath);
     case QuickActionIdentifier::removeDuplicateLines:
@@ -92,10 +93,11 @@ std::optional<QString> QuickActionIconDocument::body(QuickActionIdentifier actio
 std::optional<QByteArray> QuickActionIconDocument::document(QuickActionIdentifier action, bool active) {
     const std::optional<QString> content = body(action, active);
     if (!content) return std::nullopt;
-    const QString text = QStringLiteral(
-                             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" viewBox=\"0 0 24 24\" "
-                             "fill=\"none\">\n"
-                             "<g stroke=\"#FFFFFF\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n") +
-                         *content + QStringLiteral("\n</g>\n</svg>");
+    const QString text =
+        QStringLiteral(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" viewBox=\"0 0 24 24\" "
+            "fill=\"none\">\n"
+            "<g stroke=\"#FFFFFF\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n") +
+        *content + QStringLiteral("\n</g>\n</svg>");
     return text.toUtf8();
 }

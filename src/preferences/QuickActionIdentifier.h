@@ -6,7 +6,16 @@
 #include <QList>
 
 // Declaration order is the order in which every operation visits all actions.
-enum class QuickActionIdentifier { copy, autoPaste, pin, removeEmptyLines, removeDuplicateLines, options, newTab, newDocument };
+enum class QuickActionIdentifier {
+    copy,
+    autoPaste,
+    pin,
+    removeEmptyLines,
+    removeDuplicateLines,
+    options,
+    newTab,
+    newDocument
+};
 
 template <>
 struct RawValueTable<QuickActionIdentifier> {
@@ -34,5 +43,6 @@ inline QList<QuickActionIdentifier> allQuickActions() {
 // The order a new installation shows: like declaration order, but settings last.
 inline QList<QuickActionIdentifier> defaultQuickActionOrder() {
     using E = QuickActionIdentifier;
-    return {E::copy, E::autoPaste, E::pin, E::removeEmptyLines, E::removeDuplicateLines, E::newTab, E::newDocument, E::options};
+    return {E::copy,   E::autoPaste,   E::pin,    E::removeEmptyLines, E::removeDuplicateLines,
+            E::newTab, E::newDocument, E::options};
 }

@@ -89,7 +89,7 @@ void QuickActionImages::applyMenuTitle(QAction *item, QuickActionIdentifier acti
 }
 
 QAction *QuickActionImages::menuTitle(QuickActionIdentifier action, bool active, MenuAppearance appearance,
-                                           QObject *parent) {
+                                      QObject *parent) {
     auto *item = new QAction(parent);
     applyMenuTitle(item, action, active, appearance);
     return item;

@@ -34,8 +34,7 @@ public:
     // The menu title: the menu image as the icon and the short title as the text ("Auto Paste"),
     // set on an existing item or on a new one. Qt lays icon and text out apart, so no spaces lead.
     static void applyMenuTitle(QAction *item, QuickActionIdentifier action, bool active, MenuAppearance appearance);
-    static QAction *menuTitle(QuickActionIdentifier action, bool active, MenuAppearance appearance,
-                                   QObject *parent);
+    static QAction *menuTitle(QuickActionIdentifier action, bool active, MenuAppearance appearance, QObject *parent);
     // The menu image as an icon.
     static QIcon menuIcon(QuickActionIdentifier action, bool active, MenuAppearance appearance);
 };

@@ -22,9 +22,12 @@ std::optional<QuickActionShortcut> QuickActionPreferences::defaultShortcut(Quick
     case QuickActionIdentifier::copy: return QuickActionShortcut::make(QStringLiteral("c"), optionCommand);
     case QuickActionIdentifier::autoPaste: return QuickActionShortcut::make(QStringLiteral("a"), optionCommand);
     case QuickActionIdentifier::pin: return QuickActionShortcut::make(QStringLiteral("p"), optionCommand);
-    case QuickActionIdentifier::options: return QuickActionShortcut::make(QStringLiteral(","), QuickActionModifier::command);
-    case QuickActionIdentifier::newTab: return QuickActionShortcut::make(QStringLiteral("t"), QuickActionModifier::command);
-    case QuickActionIdentifier::newDocument: return QuickActionShortcut::make(QStringLiteral("n"), QuickActionModifier::command);
+    case QuickActionIdentifier::options:
+        return QuickActionShortcut::make(QStringLiteral(","), QuickActionModifier::command);
+    case QuickActionIdentifier::newTab:
+        return QuickActionShortcut::make(QStringLiteral("t"), QuickActionModifier::command);
+    case QuickActionIdentifier::newDocument:
+        return QuickActionShortcut::make(QStringLiteral("n"), QuickActionModifier::command);
     case QuickActionIdentifier::removeEmptyLines:
     case QuickActionIdentifier::removeDuplicateLines: break;
     }

@@ -44,7 +44,8 @@ public:
     std::optional<QuickActionShortcut> shortcut(QuickActionIdentifier action) const;
     // Stores the shortcut (nullopt removes it) and returns nullopt, or returns why it was refused
     // and changes nothing.
-    std::optional<QString> setShortcut(const std::optional<QuickActionShortcut> &shortcut, QuickActionIdentifier action);
+    std::optional<QString> setShortcut(const std::optional<QuickActionShortcut> &shortcut,
+                                       QuickActionIdentifier action);
     // Forgets every user change: the defaults are stored for all actions but newDocument.
     void restoreDefaultShortcuts();
 

@@ -72,7 +72,8 @@ QList<A> loadOrder(const QStringList &raw) {
 
     // Actions that did not exist when the order was stored take their natural place.
     if (!raw.contains(rawValue(A::newDocument))) moveBefore(order, {A::newTab, A::newDocument}, A::options);
-    if (!raw.contains(rawValue(A::removeDuplicateLines))) moveAfter(order, A::removeDuplicateLines, A::removeEmptyLines);
+    if (!raw.contains(rawValue(A::removeDuplicateLines)))
+        moveAfter(order, A::removeDuplicateLines, A::removeEmptyLines);
     return order;
 }
 
@@ -92,7 +93,8 @@ std::set<A> loadDisabled(const UserDefaults &defaults, const QStringList &rawOrd
 
 std::map<A, QString> loadShortcuts(const UserDefaults &defaults) {
     const QMap<QString, QString> stored = stringDictionary(defaults, shortcutsKey);
-    const std::optional<QuickActionShortcut> commandT = QuickActionShortcut::make(QStringLiteral("t"), QuickActionModifier::command);
+    const std::optional<QuickActionShortcut> commandT =
+        QuickActionShortcut::make(QStringLiteral("t"), QuickActionModifier::command);
     std::map<A, QString> shortcuts;
     for (A action : allQuickActions()) {
         if (action == A::newDocument) continue; // fixed, never stored

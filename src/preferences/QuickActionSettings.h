@@ -9,7 +9,7 @@
 class UserDefaults;
 
 struct QuickActionSettings {
-    QList<QuickActionIdentifier> orderedActions;            // each action exactly once
+    QList<QuickActionIdentifier> orderedActions; // each action exactly once
     std::set<QuickActionIdentifier> disabledActions;
     std::map<QuickActionIdentifier, QString> storedShortcuts; // storage forms; "" = removed by the user
 

@@ -38,8 +38,7 @@ public:
     }
 
 private:
-    QuickActionShortcut(QString key, QuickActionModifiers modifiers)
-        : m_key(std::move(key)), m_modifiers(modifiers) {}
+    QuickActionShortcut(QString key, QuickActionModifiers modifiers) : m_key(std::move(key)), m_modifiers(modifiers) {}
 
     QString m_key;
     QuickActionModifiers m_modifiers;

@@ -71,7 +71,8 @@ void append(QList<ReservedShortcut> &table, const Row (&rows)[N]) {
 }
 
 bool contains(const QList<ReservedShortcut> &table, const QuickActionShortcut &shortcut) {
-    return std::any_of(table.begin(), table.end(), [&](const ReservedShortcut &row) { return row.shortcut == shortcut; });
+    return std::any_of(table.begin(), table.end(),
+                       [&](const ReservedShortcut &row) { return row.shortcut == shortcut; });
 }
 
 // Every shortcut with Ctrl (command) and a printable ASCII key: the only keys that the text
@@ -85,7 +86,8 @@ QList<QuickActionShortcut> commandShortcuts() {
         if (extra & 4) modifiers |= M::control;
         for (char16_t key = u'!'; key <= u'~'; ++key) {
             if (key >= u'A' && key <= u'Z') continue; // the same shortcuts as the lower-case letters
-            if (const std::optional<QuickActionShortcut> shortcut = QuickActionShortcut::make(QString(QChar(key)), modifiers))
+            if (const std::optional<QuickActionShortcut> shortcut =
+                    QuickActionShortcut::make(QString(QChar(key)), modifiers))
                 shortcuts.append(*shortcut);
         }
     }

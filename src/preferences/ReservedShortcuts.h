@@ -11,7 +11,7 @@
 
 struct ReservedShortcut {
     QuickActionShortcut shortcut;
-    QString name;                                      // the owning command, localized
+    QString name;                                       // the owning command, localized
     std::optional<QuickActionIdentifier> allowedAction; // the one quick action that may use it anyway
 };
 

@@ -36,9 +36,7 @@ QString nativeString(const QuickActionShortcut &shortcut) {
 
 } // namespace
 
-ShortcutDisplayStyle ShortcutDisplay::platformStyle() {
-    return ShortcutDisplayStyle::native;
-}
+ShortcutDisplayStyle ShortcutDisplay::platformStyle() { return ShortcutDisplayStyle::native; }
 
 QString ShortcutDisplay::displayString(const QuickActionShortcut &shortcut, ShortcutDisplayStyle style) {
     return style == ShortcutDisplayStyle::symbolic ? symbolicString(shortcut) : nativeString(shortcut);

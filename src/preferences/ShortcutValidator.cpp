@@ -29,6 +29,7 @@ QString ShortcutValidator::missingCommandMessage(ShortcutDisplayStyle style) {
 }
 
 QString ShortcutValidator::fixedNewDocumentMessage(ShortcutDisplayStyle style) {
-    const std::optional<QuickActionShortcut> commandN = QuickActionShortcut::make(QStringLiteral("n"), QuickActionModifier::command);
+    const std::optional<QuickActionShortcut> commandN =
+        QuickActionShortcut::make(QStringLiteral("n"), QuickActionModifier::command);
     return tr("New Document uses ") + ShortcutDisplay::displayString(*commandN, style) + tr(".");
 }

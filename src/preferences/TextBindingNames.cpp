@@ -38,13 +38,16 @@ struct MovementNames {
 MovementNames movementNames(TextMovement movement) {
     switch (movement) {
     case TextMovement::Left:
-        return {QT_TRANSLATE_NOOP("ReservedShortcuts", "Move Left"), QT_TRANSLATE_NOOP("ReservedShortcuts", "Select Left")};
+        return {QT_TRANSLATE_NOOP("ReservedShortcuts", "Move Left"),
+                QT_TRANSLATE_NOOP("ReservedShortcuts", "Select Left")};
     case TextMovement::Right:
-        return {QT_TRANSLATE_NOOP("ReservedShortcuts", "Move Right"), QT_TRANSLATE_NOOP("ReservedShortcuts", "Select Right")};
+        return {QT_TRANSLATE_NOOP("ReservedShortcuts", "Move Right"),
+                QT_TRANSLATE_NOOP("ReservedShortcuts", "Select Right")};
     case TextMovement::Up:
         return {QT_TRANSLATE_NOOP("ReservedShortcuts", "Move Up"), QT_TRANSLATE_NOOP("ReservedShortcuts", "Select Up")};
     case TextMovement::Down:
-        return {QT_TRANSLATE_NOOP("ReservedShortcuts", "Move Down"), QT_TRANSLATE_NOOP("ReservedShortcuts", "Select Down")};
+        return {QT_TRANSLATE_NOOP("ReservedShortcuts", "Move Down"),
+                QT_TRANSLATE_NOOP("ReservedShortcuts", "Select Down")};
     case TextMovement::WordLeft:
         return {QT_TRANSLATE_NOOP("ReservedShortcuts", "Move Word Left"),
                 QT_TRANSLATE_NOOP("ReservedShortcuts", "Select Word Left")};
@@ -70,7 +73,8 @@ MovementNames movementNames(TextMovement movement) {
         return {QT_TRANSLATE_NOOP("ReservedShortcuts", "Move to End of Document"),
                 QT_TRANSLATE_NOOP("ReservedShortcuts", "Select to End of Document")};
     case TextMovement::PageUp:
-        return {QT_TRANSLATE_NOOP("ReservedShortcuts", "Page Up"), QT_TRANSLATE_NOOP("ReservedShortcuts", "Select Page Up")};
+        return {QT_TRANSLATE_NOOP("ReservedShortcuts", "Page Up"),
+                QT_TRANSLATE_NOOP("ReservedShortcuts", "Select Page Up")};
     case TextMovement::PageDown:
         return {QT_TRANSLATE_NOOP("ReservedShortcuts", "Page Down"),
                 QT_TRANSLATE_NOOP("ReservedShortcuts", "Select Page Down")};

@@ -28,8 +28,10 @@ public:
     }
     QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
     void doAction(const QString &name) override {
-        if (name == pressAction()) static_cast<AppLinkButton *>(widget())->click();
-        else QAccessibleWidget::doAction(name);
+        if (name == pressAction())
+            static_cast<AppLinkButton *>(widget())->click();
+        else
+            QAccessibleWidget::doAction(name);
     }
 };
 
@@ -83,8 +85,8 @@ void AppLinkButton::paintEvent(QPaintEvent *) {
     painter.setFont(underlined);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Link));
     const QRect bounds = textBounds(width());
-    painter.drawText(QRect(0, (height() - bounds.height()) / 2, width(), bounds.height()), Qt::AlignLeft | Qt::TextWordWrap,
-                     text());
+    painter.drawText(QRect(0, (height() - bounds.height()) / 2, width(), bounds.height()),
+                     Qt::AlignLeft | Qt::TextWordWrap, text());
     if (hasFocus() && isActiveWindow()) {
         QPainterPath ring;
         ring.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 2, 2);

@@ -30,7 +30,9 @@ Error transportError(const QNetworkReply &reply) {
 
 } // namespace
 
-QUrl AppUpdateChecker::manifestUrl(const QString &websiteHost) { return websiteUrl(websiteHost, QStringLiteral("/latest.json")); }
+QUrl AppUpdateChecker::manifestUrl(const QString &websiteHost) {
+    return websiteUrl(websiteHost, QStringLiteral("/latest.json"));
+}
 
 QUrl AppUpdateChecker::downloadUrl(const QString &websiteHost) { return websiteUrl(websiteHost, QStringLiteral("/")); }
 
@@ -38,7 +40,8 @@ AppUpdateChecker::AppUpdateChecker(AppUpdatePolicy policy, QUrl manifestUrl, QNe
                                    QObject *parent)
     : QObject(parent), m_policy(policy), m_manifestUrl(std::move(manifestUrl)), m_session(session) {}
 
-void AppUpdateChecker::deliverLater(std::function<void(const AppUpdateOutcome &)> completion, AppUpdateOutcome outcome) {
+void AppUpdateChecker::deliverLater(std::function<void(const AppUpdateOutcome &)> completion,
+                                    AppUpdateOutcome outcome) {
     QMetaObject::invokeMethod(
         this, [completion = std::move(completion), outcome = std::move(outcome)] { completion(outcome); },
         Qt::QueuedConnection);

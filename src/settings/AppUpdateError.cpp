@@ -12,7 +12,9 @@ Error make(AppUpdateError error, qint64 statusCode) {
     case AppUpdateError::serverReturned:
         message = tr("The update service returned HTTP status %1.").arg(statusCode);
         break;
-    case AppUpdateError::updatesUnavailable: message = tr("Website updates are unavailable for this distribution."); break;
+    case AppUpdateError::updatesUnavailable:
+        message = tr("Website updates are unavailable for this distribution.");
+        break;
     case AppUpdateError::invalidResponse: message = tr("The update service returned an invalid response."); break;
     case AppUpdateError::emptyResponse: message = tr("The update service returned no data."); break;
     case AppUpdateError::invalidVersion: message = tr("The update service returned an invalid version."); break;

@@ -6,7 +6,8 @@
 #include <QStandardPaths>
 
 std::optional<LanguageSettingsOpener::Command> LanguageSettingsOpener::command(const ExecutableFinder &find) {
-    const ExecutableFinder finder = find ? find : [](const QString &name) { return QStandardPaths::findExecutable(name); };
+    const ExecutableFinder finder =
+        find ? find : [](const QString &name) { return QStandardPaths::findExecutable(name); };
     // Fixed programs and arguments only: nothing of the user's reaches a command line.
     if (const QString gnome = finder(QStringLiteral("gnome-control-center")); !gnome.isEmpty())
         return Command{gnome, {QStringLiteral("region")}};

@@ -40,7 +40,8 @@ bool isModifierKey(int key) {
 
 class RecorderAccessible final : public QAccessibleWidget {
 public:
-    explicit RecorderAccessible(QuickActionShortcutRecorder *recorder) : QAccessibleWidget(recorder, QAccessible::Button) {}
+    explicit RecorderAccessible(QuickActionShortcutRecorder *recorder)
+        : QAccessibleWidget(recorder, QAccessible::Button) {}
     QString text(QAccessible::Text t) const override {
         auto *recorder = static_cast<QuickActionShortcutRecorder *>(widget());
         if (t == QAccessible::Name && recorder->accessibleName().isEmpty()) return tr("Quick Action Shortcut");
@@ -49,8 +50,10 @@ public:
     }
     QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
     void doAction(const QString &name) override {
-        if (name == pressAction()) static_cast<QuickActionShortcutRecorder *>(widget())->startRecording();
-        else QAccessibleWidget::doAction(name);
+        if (name == pressAction())
+            static_cast<QuickActionShortcutRecorder *>(widget())->startRecording();
+        else
+            QAccessibleWidget::doAction(name);
     }
 };
 
@@ -142,8 +145,10 @@ bool QuickActionShortcutRecorder::event(QEvent *event) {
 }
 
 void QuickActionShortcutRecorder::mousePressEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton) startRecording();
-    else QWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        startRecording();
+    else
+        QWidget::mousePressEvent(event);
 }
 
 void QuickActionShortcutRecorder::keyPressEvent(QKeyEvent *event) {
@@ -153,7 +158,8 @@ void QuickActionShortcutRecorder::keyPressEvent(QKeyEvent *event) {
         return;
     }
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    const bool starts = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool starts =
+        event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (plain && starts && startRecording()) return;
     QWidget::keyPressEvent(event);
 }
@@ -169,8 +175,10 @@ void QuickActionShortcutRecorder::handleRecordingKey(const QKeyEvent &event) {
         stopRecording();
         return;
     }
-    if (const std::optional<QuickActionShortcut> candidate = QuickActionShortcut::fromKeyEvent(event)) commit(candidate);
-    else reject(invalidKeyMessage());
+    if (const std::optional<QuickActionShortcut> candidate = QuickActionShortcut::fromKeyEvent(event))
+        commit(candidate);
+    else
+        reject(invalidKeyMessage());
 }
 
 void QuickActionShortcutRecorder::commit(const std::optional<QuickActionShortcut> &candidate) {

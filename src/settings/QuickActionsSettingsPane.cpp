@@ -25,7 +25,9 @@ namespace {
 // trailing end were cut off. Lays the items, and so the rows, out again on every resize.
 class RowWidthFollower final : public QObject {
 public:
-    explicit RowWidthFollower(QListView *list) : QObject(list), m_list(list) { list->viewport()->installEventFilter(this); }
+    explicit RowWidthFollower(QListView *list) : QObject(list), m_list(list) {
+        list->viewport()->installEventFilter(this);
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::Resize && watched == m_list->viewport()) m_list->doItemsLayout();
@@ -85,9 +87,9 @@ QuickActionsSettingsPane::QuickActionsSettingsPane(QuickActionPreferences &prefe
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(SettingsLayout::pane({SettingsLayout::noteLabel(tr("Choose actions and drag to reorder")),
-                                            SettingsLayout::section({m_table}, {}, 10), m_shortcutValidationLabel,
-                                            buttons}));
+    column->addWidget(
+        SettingsLayout::pane({SettingsLayout::noteLabel(tr("Choose actions and drag to reorder")),
+                              SettingsLayout::section({m_table}, {}, 10), m_shortcutValidationLabel, buttons}));
 
     connect(m_moveUpButton, &QPushButton::clicked, this, &QuickActionsSettingsPane::moveSelectedActionUp);
     connect(m_moveDownButton, &QPushButton::clicked, this, &QuickActionsSettingsPane::moveSelectedActionDown);
@@ -99,13 +101,13 @@ QuickActionsSettingsPane::QuickActionsSettingsPane(QuickActionPreferences &prefe
             &QuickActionsSettingsPane::updateMoveButtons);
 
     QPointer<QuickActionsSettingsPane> self(this);
-    m_observer = NotificationCenter::defaultCenter().observe(
-        QuickActionPreferences::didChangeNotification(), &m_preferences, NotificationDelivery::MainQueue,
-        [self](const Notification &) {
-            if (!self) return;
-            self->reload();
-            self->updateMoveButtons();
-        });
+    m_observer =
+        NotificationCenter::defaultCenter().observe(QuickActionPreferences::didChangeNotification(), &m_preferences,
+                                                    NotificationDelivery::MainQueue, [self](const Notification &) {
+                                                        if (!self) return;
+                                                        self->reload();
+                                                        self->updateMoveButtons();
+                                                    });
     reload();
     updateMoveButtons();
 }
@@ -143,12 +145,13 @@ QuickActionRowView *QuickActionsSettingsPane::makeRowView(int row) {
         const std::optional<QuickActionShortcut> fixed = QuickActionPreferences::defaultShortcut(action);
         recorder->setToolTip(tr("New Document always uses ") + ShortcutDisplay::displayString(*fixed) + u'.');
     }
-    recorder->setCommitHandler([self, action](const std::optional<QuickActionShortcut> &shortcut) -> std::optional<QString> {
-        if (!self) return std::nullopt;
-        std::optional<QString> message = self->m_preferences.setShortcut(shortcut, action);
-        if (!message) self->hideValidationMessage();
-        return message;
-    });
+    recorder->setCommitHandler(
+        [self, action](const std::optional<QuickActionShortcut> &shortcut) -> std::optional<QString> {
+            if (!self) return std::nullopt;
+            std::optional<QString> message = self->m_preferences.setShortcut(shortcut, action);
+            if (!message) self->hideValidationMessage();
+            return message;
+        });
     recorder->setInvalidShortcutHandler([self](const QString &message) {
         if (self) self->showValidationMessage(message);
     });

@@ -49,13 +49,16 @@ void setChecked(SettingsSwitch *control, bool on) {
 SettingsApplicationPane::SettingsApplicationPane(AppearancePreferences &appearance, ApplicationPreferences &application,
                                                  AutoPastePreferences &autoPaste, QWidget *parent)
     : QWidget(parent), m_appearance(appearance), m_application(application), m_autoPaste(autoPaste) {
-    m_appearanceControl = SettingsLayout::popup(
-        {{tr("Auto"), QStringLiteral("automatic")}, {tr("Light"), QStringLiteral("light")}, {tr("Dark"), QStringLiteral("dark")}});
-    m_dockIconControl = SettingsLayout::popup({{tr("White"), QStringLiteral("white")}, {tr("Black"), QStringLiteral("black")}});
+    m_appearanceControl = SettingsLayout::popup({{tr("Auto"), QStringLiteral("automatic")},
+                                                 {tr("Light"), QStringLiteral("light")},
+                                                 {tr("Dark"), QStringLiteral("dark")}});
+    m_dockIconControl =
+        SettingsLayout::popup({{tr("White"), QStringLiteral("white")}, {tr("Black"), QStringLiteral("black")}});
     m_dockIconControl->setToolTip(tr("The icon of Quillet's windows and of its entry in the task bar."));
-    m_menuBarVisibilityPopup = SettingsLayout::popup({{tr("Show"), QStringLiteral("show")},
-                                                      {tr("Hide"), QStringLiteral("hide")},
-                                                      {tr("Show Only When Auto Paste Is Active"), QStringLiteral("autoPasteOnly")}});
+    m_menuBarVisibilityPopup =
+        SettingsLayout::popup({{tr("Show"), QStringLiteral("show")},
+                               {tr("Hide"), QStringLiteral("hide")},
+                               {tr("Show Only When Auto Paste Is Active"), QStringLiteral("autoPasteOnly")}});
     const QString previewTitle = tr("Show copied text preview in menu bar");
     m_copiedTextPreviewSwitch = new SettingsSwitch(previewTitle);
     m_copiedTextPreviewSwitch->setObjectName(QStringLiteral("Quillet.ShowsCopiedTextPreview"));
@@ -175,7 +178,8 @@ void SettingsApplicationPane::refreshControls() {
     SettingsLayout::selectRawValue(m_dockIconControl, rawValue(m_application.dockIconStyle()));
     SettingsLayout::selectRawValue(m_menuBarVisibilityPopup, rawValue(m_application.menuBarVisibility()));
     SettingsLayout::selectRawValue(m_autoPasteSeparatorPopup, rawValue(m_autoPaste.separator()));
-    if (!m_windowWidthField->hasFocus()) m_windowWidthField->setText(QString::number(m_application.defaultWindowWidth()));
+    if (!m_windowWidthField->hasFocus())
+        m_windowWidthField->setText(QString::number(m_application.defaultWindowWidth()));
     if (!m_windowHeightField->hasFocus())
         m_windowHeightField->setText(QString::number(m_application.defaultWindowHeight()));
     setChecked(m_quitWhenLastWindowClosesSwitch, m_application.quitWhenLastWindowCloses());

@@ -29,9 +29,8 @@ SettingsSidebarFooter::SettingsSidebarFooter(AppUpdatePolicy policy, AppUpdateCh
     linkColumn->setSpacing(2);
     for (AppLink link : {AppLink::website, AppLink::feedback, AppLink::privacyPolicy}) {
         auto *button = new AppLinkButton(link);
-        connect(button, &AppLinkButton::clicked, this, [this, &urlOpener, &linkFailures, link] {
-            AppLinks::open(link, urlOpener, linkFailures, window());
-        });
+        connect(button, &AppLinkButton::clicked, this,
+                [this, &urlOpener, &linkFailures, link] { AppLinks::open(link, urlOpener, linkFailures, window()); });
         m_links.append(button);
         linkColumn->addWidget(button);
     }

@@ -58,7 +58,8 @@ SettingsTextEditorPane::SettingsTextEditorPane(EditorFontPreferences &font, Docu
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(SettingsLayout::pane({
-        SettingsLayout::section({SettingsLayout::row(tr("Font"), m_fontPopup), SettingsLayout::row(tr("Size"), fontSizeControl())}),
+        SettingsLayout::section(
+            {SettingsLayout::row(tr("Font"), m_fontPopup), SettingsLayout::row(tr("Size"), fontSizeControl())}),
         SettingsLayout::section(optionRows),
     }));
 

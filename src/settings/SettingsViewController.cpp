@@ -126,9 +126,9 @@ QWidget *SettingsViewController::makeSidebar(const Services &services) {
         selectPane(allCases<SettingsPane>()[m_paneSidebar->row(selected.first())]);
     });
 
-    m_sidebarFooter = new SettingsSidebarFooter(services.updatePolicy, services.appUpdateChecker,
-                                                services.currentAppVersion, services.urlOpener,
-                                                services.linkFailurePresenter);
+    m_sidebarFooter =
+        new SettingsSidebarFooter(services.updatePolicy, services.appUpdateChecker, services.currentAppVersion,
+                                  services.urlOpener, services.linkFailurePresenter);
 
     auto *column = new QWidget;
     auto *columnLayout = new QVBoxLayout(column);

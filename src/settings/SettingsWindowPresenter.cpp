@@ -24,7 +24,8 @@ void SettingsWindowPresenter::showSettings() {
 }
 
 void SettingsWindowPresenter::create() {
-    auto *window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto *window =
+        new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setObjectName(QStringLiteral("Quillet.SettingsWindow"));
     window->setWindowTitle(SettingsPaneTitles::title(SettingsPane::application));
     m_viewController = new SettingsViewController(m_stores, m_services);

@@ -9,12 +9,11 @@
 #include <QPointer>
 #include <memory>
 
-
 class SettingsWindowPresenter final : public QObject {
     Q_OBJECT
 public:
-    SettingsWindowPresenter(const SettingsViewController::Stores &stores, const SettingsViewController::Services &services,
-                            QObject *parent = nullptr);
+    SettingsWindowPresenter(const SettingsViewController::Stores &stores,
+                            const SettingsViewController::Services &services, QObject *parent = nullptr);
     ~SettingsWindowPresenter() override;
 
     void showSettings();

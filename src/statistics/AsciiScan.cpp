@@ -12,8 +12,7 @@ namespace {
 constexpr char16_t carriageReturn = u'\r';
 constexpr char16_t lineFeed = u'\n';
 
-LineBreaks countLineBreaksScalar(const char16_t *text, qsizetype length)
-{
+LineBreaks countLineBreaksScalar(const char16_t *text, qsizetype length) {
     LineBreaks result;
     for (qsizetype i = 0; i < length; ++i) {
         if (text[i] == lineFeed) {
@@ -30,8 +29,7 @@ LineBreaks countLineBreaksScalar(const char16_t *text, qsizetype length)
 }
 
 #if defined(__SSE2__)
-qint64 sumLanes(__m128i counters)
-{
+qint64 sumLanes(__m128i counters) {
     const __m128i pairs = _mm_madd_epi16(counters, _mm_set1_epi16(1));
     alignas(16) qint32 lanes[4];
     _mm_store_si128(reinterpret_cast<__m128i *>(lanes), pairs);
@@ -41,8 +39,7 @@ qint64 sumLanes(__m128i counters)
 
 } // namespace
 
-qsizetype asciiPrefixLength(const char16_t *text, qsizetype length)
-{
+qsizetype asciiPrefixLength(const char16_t *text, qsizetype length) {
     qsizetype i = 0;
 #if defined(__SSE2__)
     const __m128i highBits = _mm_set1_epi16(qint16(0xff80));
@@ -50,17 +47,14 @@ qsizetype asciiPrefixLength(const char16_t *text, qsizetype length)
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i + 8));
         const __m128i high = _mm_and_si128(_mm_or_si128(a, b), highBits);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xffff)
-            break;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xffff) break;
     }
 #endif
-    while (i < length && text[i] < 0x80)
-        ++i;
+    while (i < length && text[i] < 0x80) ++i;
     return i;
 }
 
-LineBreaks countLineBreaks(const char16_t *text, qsizetype length)
-{
+LineBreaks countLineBreaks(const char16_t *text, qsizetype length) {
 #if defined(__SSE2__)
     LineBreaks result;
     const __m128i cr = _mm_set1_epi16(carriageReturn);

@@ -11,27 +11,23 @@
 namespace {
 
 enum ClassBit : quint8 {
-    InWord = 1,         // letter, digit or '_'
-    Letter = 2,         // A-Z a-z @
-    Digit = 4,          // 0-9
-    JoinsLetters = 8,   // . '
-    JoinsDigits = 16,   // . ' , ;
-    Underscore = 32,    // _
+    InWord = 1,       // letter, digit or '_'
+    Letter = 2,       // A-Z a-z @
+    Digit = 4,        // 0-9
+    JoinsLetters = 8, // . '
+    JoinsDigits = 16, // . ' , ;
+    Underscore = 32,  // _
 };
-static_assert(Letter == 1 << 1 && Digit == 1 << 2 && JoinsLetters == 1 << 3 && JoinsDigits == 1 << 4
-                  && Underscore == 1 << 5,
+static_assert(Letter == 1 << 1 && Digit == 1 << 2 && JoinsLetters == 1 << 3 && JoinsDigits == 1 << 4 &&
+                  Underscore == 1 << 5,
               "the shifts in feed() rely on these bit positions");
 
-constexpr std::array<quint8, 128> makeClasses()
-{
+constexpr std::array<quint8, 128> makeClasses() {
     std::array<quint8, 128> classes{};
-    for (int c = 'a'; c <= 'z'; ++c)
-        classes[c] = InWord | Letter;
-    for (int c = 'A'; c <= 'Z'; ++c)
-        classes[c] = InWord | Letter;
+    for (int c = 'a'; c <= 'z'; ++c) classes[c] = InWord | Letter;
+    for (int c = 'A'; c <= 'Z'; ++c) classes[c] = InWord | Letter;
     classes['@'] = InWord | Letter;
-    for (int c = '0'; c <= '9'; ++c)
-        classes[c] = InWord | Digit;
+    for (int c = '0'; c <= '9'; ++c) classes[c] = InWord | Digit;
     classes['_'] = InWord | Underscore;
     classes['.'] = JoinsLetters | JoinsDigits;
     classes['\''] = JoinsLetters | JoinsDigits;
@@ -43,8 +39,7 @@ constexpr std::array<quint8, 128> makeClasses()
 constexpr std::array<quint8, 128> classes = makeClasses();
 
 // 1 when the '_' before `current` stood alone: no chain before it and none after it.
-inline qint64 loneUnderscore(quint8 beforePrevious, quint8 previous, quint8 current)
-{
+inline qint64 loneUnderscore(quint8 beforePrevious, quint8 previous, quint8 current) {
     return (previous >> 5) & ~(beforePrevious | current) & InWord;
 }
 
@@ -59,8 +54,7 @@ struct ClassMasks {
     quint64 joinsDigits = 0;
 };
 
-ClassMasks classify64(const char16_t *text)
-{
+ClassMasks classify64(const char16_t *text) {
     const auto bytes = [](char c) { return _mm_set1_epi8(c); };
     ClassMasks masks;
     for (int part = 0; part < 4; ++part) {
@@ -69,12 +63,14 @@ ClassMasks classify64(const char16_t *text)
         // All units are ASCII, so packing to bytes loses nothing and signed compares are safe.
         const __m128i units = _mm_packus_epi16(low, high);
         const __m128i lower = _mm_or_si128(units, bytes(0x20));
-        const __m128i letter = _mm_or_si128(
-            _mm_and_si128(_mm_cmpgt_epi8(lower, bytes('a' - 1)), _mm_cmpgt_epi8(bytes('z' + 1), lower)),
-            _mm_cmpeq_epi8(units, bytes('@')));
-        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(units, bytes('0' - 1)), _mm_cmpgt_epi8(bytes('9' + 1), units));
+        const __m128i letter =
+            _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi8(lower, bytes('a' - 1)), _mm_cmpgt_epi8(bytes('z' + 1), lower)),
+                         _mm_cmpeq_epi8(units, bytes('@')));
+        const __m128i digit =
+            _mm_and_si128(_mm_cmpgt_epi8(units, bytes('0' - 1)), _mm_cmpgt_epi8(bytes('9' + 1), units));
         const __m128i underscore = _mm_cmpeq_epi8(units, bytes('_'));
-        const __m128i joinsLetters = _mm_or_si128(_mm_cmpeq_epi8(units, bytes('.')), _mm_cmpeq_epi8(units, bytes('\'')));
+        const __m128i joinsLetters =
+            _mm_or_si128(_mm_cmpeq_epi8(units, bytes('.')), _mm_cmpeq_epi8(units, bytes('\'')));
         const __m128i joinsDigits = _mm_or_si128(
             joinsLetters, _mm_or_si128(_mm_cmpeq_epi8(units, bytes(',')), _mm_cmpeq_epi8(units, bytes(';'))));
         const int shift = 16 * part;
@@ -94,8 +90,7 @@ inline quint64 has(quint8 classBits, ClassBit bit) { return (classBits & bit) ? 
 
 } // namespace
 
-void AsciiWordScanner::feed(const char16_t *text, qsizetype length)
-{
+void AsciiWordScanner::feed(const char16_t *text, qsizetype length) {
     quint8 beforePrevious = m_beforePrevious;
     quint8 previous = m_previous;
     qint64 words = m_words;
@@ -125,8 +120,8 @@ void AsciiWordScanner::feed(const char16_t *text, qsizetype length)
         const quint8 current = classes[text[i] & 0x7f];
         const qint64 starts = current & ~previous & InWord;
         // letter . letter or digit , digit: the second one continues the chain of the first.
-        const qint64 joins = ((previous >> 3) & (beforePrevious >> 1) & (current >> 1) & 1)
-            + ((previous >> 4) & (beforePrevious >> 2) & (current >> 2) & 1);
+        const qint64 joins = ((previous >> 3) & (beforePrevious >> 1) & (current >> 1) & 1) +
+                             ((previous >> 4) & (beforePrevious >> 2) & (current >> 2) & 1);
         words += starts - joins - loneUnderscore(beforePrevious, previous, current);
         beforePrevious = previous;
         previous = current;
@@ -136,8 +131,7 @@ void AsciiWordScanner::feed(const char16_t *text, qsizetype length)
     m_words = words;
 }
 
-qint64 AsciiWordScanner::finish()
-{
+qint64 AsciiWordScanner::finish() {
     const qint64 words = m_words - loneUnderscore(m_beforePrevious, m_previous, 0);
     *this = AsciiWordScanner();
     return words;

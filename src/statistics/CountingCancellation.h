@@ -13,8 +13,7 @@ public:
     bool isCancelled() const { return m_token && m_token->isCancelled(); }
     // Reads the token once when a running count passed a multiple of `step`; loops that advance
     // in batches call this after each batch instead of after every item.
-    bool isCancelledAfter(qint64 before, qint64 after, qint64 step) const
-    {
+    bool isCancelledAfter(qint64 before, qint64 after, qint64 step) const {
         return m_token && before / step != after / step && m_token->isCancelled();
     }
 

@@ -4,7 +4,8 @@
 #include <QtGlobal>
 #include <mutex>
 
-// Shared by the main thread and one background count (and the threads counting its pieces). Every access to the flag holds the lock.
+// Shared by the main thread and one background count (and the threads counting its pieces). Every access to the flag
+// holds the lock.
 class StatisticsCancellationToken {
 public:
     StatisticsCancellationToken() = default;

@@ -41,7 +41,8 @@ TitlebarAccessoryRootView *NoteTitlebarActionsViewController::view() {
     m_overflowButton->setTemplateImage(SymbolImage::image(QStringLiteral("ellipsis"), imagePointSize));
     m_overflowButton->setHoverTitle(tr("More Actions"));
     m_overflowButton->setFixedSize(TitlebarActionSplit::buttonSide, TitlebarActionSplit::buttonSide);
-    m_overflowButton->setHoverStateChanged([this](TitlebarActionButton *b, bool hovering) { hoverChanged(b, hovering); });
+    m_overflowButton->setHoverStateChanged(
+        [this](TitlebarActionButton *b, bool hovering) { hoverChanged(b, hovering); });
     connect(m_overflowButton, &QAbstractButton::clicked, this, &NoteTitlebarActionsViewController::showOverflowMenu);
     m_overflowButton->hide();
     m_desiredAccessoryWidth = 0;
@@ -104,8 +105,10 @@ void NoteTitlebarActionsViewController::showSelection(QuickActionIdentifier acti
 
 void NoteTitlebarActionsViewController::setActionSelected(QuickActionIdentifier action, bool on) {
     view();
-    if (on) m_selectedActions.insert(action);
-    else m_selectedActions.remove(action);
+    if (on)
+        m_selectedActions.insert(action);
+    else
+        m_selectedActions.remove(action);
     showSelection(action, on);
     rebuildOverflowMenu();
 }
@@ -164,7 +167,8 @@ void NoteTitlebarActionsViewController::rebuildOverflowMenu() {
         connect(item, &QAction::triggered, this, [this, action] { runCommand(action); });
         menu->addAction(item);
         if (action == QuickActionIdentifier::newTab && !m_orderedActions.contains(QuickActionIdentifier::newDocument)) {
-            QAction *standalone = QuickActionImages::menuTitle(QuickActionIdentifier::newDocument, false, appearance, menu.get());
+            QAction *standalone =
+                QuickActionImages::menuTitle(QuickActionIdentifier::newDocument, false, appearance, menu.get());
             standalone->setText(tr("New Document"));
             standalone->setEnabled(!m_actionTarget.isNull());
             connect(standalone, &QAction::triggered, this, [this] {
@@ -184,7 +188,10 @@ void NoteTitlebarActionsViewController::showOverflowMenu() {
 }
 
 void NoteTitlebarActionsViewController::hoverChanged(TitlebarActionButton *button, bool hovering) {
-    if (hovering && !button->hoverTitle().isEmpty()) m_tooltipPresenter.showTooltip(button->hoverTitle(), button->hoverShortcut(), button);
-    else if (button->isHovered()) m_tooltipPresenter.dismissTooltip();
-    else m_tooltipPresenter.endHover();
+    if (hovering && !button->hoverTitle().isEmpty())
+        m_tooltipPresenter.showTooltip(button->hoverTitle(), button->hoverShortcut(), button);
+    else if (button->isHovered())
+        m_tooltipPresenter.dismissTooltip();
+    else
+        m_tooltipPresenter.endHover();
 }

@@ -8,7 +8,8 @@ QColor withAlpha(QColor colour, qreal alpha) {
 }
 } // namespace
 
-TitlebarButtonPalette TitlebarButtonPalette::resolve(const QPalette &palette, bool selected, bool hovered, bool pressed) {
+TitlebarButtonPalette TitlebarButtonPalette::resolve(const QPalette &palette, bool selected, bool hovered,
+                                                     bool pressed) {
     const QColor label = palette.color(QPalette::Active, QPalette::WindowText);
     if (selected) return {label, withAlpha(label, pressed ? 0.3 : hovered ? 0.24 : 0.18)};
     if (pressed) return {label, withAlpha(label, 0.22)};

@@ -12,7 +12,8 @@
 TitlebarHoverTooltipPresenter::TitlebarHoverTooltipPresenter(std::function<qint64()> now) : m_now(std::move(now)) {
     if (!m_now)
         m_now = [] {
-            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
                 .count();
         };
     m_pending.setSingleShot(true);
@@ -24,10 +25,10 @@ TitlebarHoverTooltipPresenter::~TitlebarHoverTooltipPresenter() { dismissTooltip
 
 bool TitlebarHoverTooltipPresenter::isShowing() const { return m_panel && m_panel->isVisible(); }
 
-void TitlebarHoverTooltipPresenter::showTooltip(const QString &title, const std::optional<QuickActionShortcut> &shortcut,
-                                                QWidget *button) {
-    const bool immediate = button != m_lastTooltipButton.data() && m_hoverHandoffTime &&
-                           m_now() - *m_hoverHandoffTime <= handoffMs;
+void TitlebarHoverTooltipPresenter::showTooltip(const QString &title,
+                                                const std::optional<QuickActionShortcut> &shortcut, QWidget *button) {
+    const bool immediate =
+        button != m_lastTooltipButton.data() && m_hoverHandoffTime && m_now() - *m_hoverHandoffTime <= handoffMs;
     dismissTooltip();
     if (title.isEmpty() || !button || !button->window()->isActiveWindow()) return;
     if (immediate) {

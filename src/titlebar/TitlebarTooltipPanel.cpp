@@ -31,7 +31,8 @@ void TitlebarTooltipPanel::setContent(const QString &title, const QString &badge
     const QFontMetrics badgeMetrics(badgeFont());
     const int titleWidth = static_cast<int>(std::ceil(titleMetrics.horizontalAdvance(title)));
     const int titleHeight = titleMetrics.height();
-    const int badgeWidth = badge.isEmpty() ? 0 : static_cast<int>(std::ceil(badgeMetrics.horizontalAdvance(badge) + 16));
+    const int badgeWidth =
+        badge.isEmpty() ? 0 : static_cast<int>(std::ceil(badgeMetrics.horizontalAdvance(badge) + 16));
     const int gap = badge.isEmpty() ? 0 : 8;
     const int rowHeight = std::max(22, titleHeight);
     const int w = static_cast<int>(std::ceil(titleWidth + gap + badgeWidth + 20.0));

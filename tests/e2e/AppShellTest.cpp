@@ -104,12 +104,14 @@ TEST(AppShell, FirstLaunchWritesTheStoresDefaultsAndMigratesLegacyValues) {
     session.startQuillet();
     ASSERT_FALSE(session.waitForWindow(QStringLiteral("Untitled")).isEmpty());
     QJsonObject values;
-    EXPECT_TRUE(DesktopSession::waitUntil([&] {
-        QFile file(defaultsPath);
-        if (!file.open(QIODevice::ReadOnly)) return false;
-        values = QJsonDocument::fromJson(file.readAll()).object();
-        return values.contains(QStringLiteral("autoPasteSeparator"));
-    }, 10000));
+    EXPECT_TRUE(DesktopSession::waitUntil(
+        [&] {
+            QFile file(defaultsPath);
+            if (!file.open(QIODevice::ReadOnly)) return false;
+            values = QJsonDocument::fromJson(file.readAll()).object();
+            return values.contains(QStringLiteral("autoPasteSeparator"));
+        },
+        10000));
     EXPECT_EQ(values.value(QStringLiteral("autoPasteSeparator")).toString(), QStringLiteral("newLine"));
     EXPECT_EQ(values.value(QStringLiteral("dockIconStyle")).toString(), QStringLiteral("white"));
     EXPECT_EQ(values.value(QStringLiteral("menuBarVisibility")).toString(), QStringLiteral("show"));

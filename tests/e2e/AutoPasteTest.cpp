@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-
 namespace {
 
 bool savedAs(DesktopSession &session, const QString &path, const QByteArray &expected) {
@@ -27,8 +26,8 @@ QProcess *copyWithOwner(DesktopSession &session, const QStringList &arguments, c
     DesktopSession::waitUntil(
         [&] {
             return session
-                .run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
-                                               QStringLiteral("TARGETS"), QStringLiteral("-o")})
+                .run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                               QStringLiteral("-t"), QStringLiteral("TARGETS"), QStringLiteral("-o")})
                 .contains(offeredType);
         },
         15000);
@@ -53,10 +52,11 @@ TEST(AutoPaste, CopiesFromOtherProgramsLandInTheNoteOnceEach) {
     DesktopSession::sleepMs(300);
 
     copyWithXclip(session, "one");
-    copyWithXclip(session, "one");              // a repeat is a new copy
+    copyWithXclip(session, "one"); // a repeat is a new copy
     copyWithOwner(session, {QStringLiteral("image")}, QStringLiteral("image/png"));
-    copyWithOwner(session, {QStringLiteral("secret"), QStringLiteral("hunter2")}, QStringLiteral("x-kde-passwordManagerHint"));
-    copyWithXclip(session, "line\r\nbreak");     // CR LF inside a capture is kept
+    copyWithOwner(session, {QStringLiteral("secret"), QStringLiteral("hunter2")},
+                  QStringLiteral("x-kde-passwordManagerHint"));
+    copyWithXclip(session, "line\r\nbreak"); // CR LF inside a capture is kept
     session.screenshot(QStringLiteral("auto-paste-captured"));
     EXPECT_TRUE(savedAs(session, path, "start\none\none\nline\r\nbreak")) << readFile(path).toStdString();
 

@@ -47,8 +47,8 @@ TEST(DesktopIntegration, HelpAndVersionAnswerWithoutADisplayOrTheRunningCopy) {
     EXPECT_EQ(version.output, QStringLiteral("Quillet " QUILLET_VERSION "\n"));
 
     // Qt's own options may stand before it, as a launcher might add them.
-    const Outcome help = runWithoutDisplay({QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--help")},
-                                       runtime.path());
+    const Outcome help = runWithoutDisplay(
+        {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--help")}, runtime.path());
     EXPECT_EQ(help.exitCode, 0) << help.errors.toStdString();
     EXPECT_TRUE(help.output.startsWith(QLatin1String("Usage: quillet"))) << help.output.toStdString();
     EXPECT_TRUE(help.output.contains(QLatin1String("--new-document")));
@@ -72,7 +72,8 @@ TEST(DesktopIntegration, NewDocumentOpensANoteHereOrInTheRunningCopy) {
 
     // The desktop entry's action, run while Quillet runs: one more note, in the same process.
     EXPECT_EQ(session.runQuillet({QStringLiteral("--new-document")}), 0);
-    EXPECT_TRUE(session.waitForWindowCount(untitledPattern, 2, 5000)) << session.windowTitles().join(u',').toStdString();
+    EXPECT_TRUE(session.waitForWindowCount(untitledPattern, 2, 5000))
+        << session.windowTitles().join(u',').toStdString();
     EXPECT_FALSE(session.waitForWindow(QStringLiteral("Untitled 2")).isEmpty());
     EXPECT_EQ(first->state(), QProcess::Running);
     EXPECT_EQ(session.quilletProcessCount(), 1);
@@ -95,7 +96,8 @@ TEST(DesktopIntegration, WindowClassIsTheOneTheDesktopEntryNames) {
     const QString window = session.waitForWindow(QStringLiteral("Untitled"));
     ASSERT_FALSE(window.isEmpty());
     // WM_CLASS(STRING) = "instance", "class"
-    const QString wmClass = session.run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS")});
+    const QString wmClass =
+        session.run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS")});
     const QRegularExpressionMatch match =
         QRegularExpression(QStringLiteral("= \"([^\"]*)\", \"([^\"]*)\"")).match(wmClass);
     ASSERT_TRUE(match.hasMatch()) << wmClass.toStdString();

@@ -33,7 +33,8 @@ bool DesktopSession::waitUntil(const std::function<bool()> &predicate, int timeo
 DesktopSession::DesktopSession() {
     if (!m_home.isValid()) return;
     const QString home = m_home.path();
-    for (const char *dir : {".config", ".local/share", ".cache", "runtime", "Documents"}) QDir(home).mkpath(QLatin1String(dir));
+    for (const char *dir : {".config", ".local/share", ".cache", "runtime", "Documents"})
+        QDir(home).mkpath(QLatin1String(dir));
     QFile::setPermissions(home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     // Parallel tests race for display numbers: try a few until one Xvfb stays up.
@@ -41,11 +42,15 @@ DesktopSession::DesktopSession() {
         int number = 200 + static_cast<int>((getpid() * 7 + attempt * 13) % 700);
         if (displayInUse(number)) continue;
         m_display = QStringLiteral(":%1").arg(number);
-        QProcess *xvfb = startDaemon(QStringLiteral("Xvfb"),
-                                     {m_display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
-                                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        m_ready = waitUntil([&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) &&
-                                         xvfb->state() == QProcess::Running; }, 5000);
+        QProcess *xvfb = startDaemon(QStringLiteral("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
+                                                              QStringLiteral("1280x800x24"),
+                                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_ready = waitUntil(
+            [&] {
+                return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) &&
+                       xvfb->state() == QProcess::Running;
+            },
+            5000);
         if (m_ready) m_xvfb = xvfb;
     }
     if (!m_ready) return;
@@ -60,9 +65,9 @@ DesktopSession::DesktopSession() {
     m_environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     m_environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    m_environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                         QStringLiteral("suppressions=") + QStringLiteral(QUILLET_LSAN_SUPPRESSIONS) +
-                             QStringLiteral(":print_suppressions=0"));
+    m_environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") +
+                                                             QStringLiteral(QUILLET_LSAN_SUPPRESSIONS) +
+                                                             QStringLiteral(":print_suppressions=0"));
 
     startDaemon(QStringLiteral("tint2"), {});
     sleepMs(300);
@@ -142,7 +147,7 @@ QString DesktopSession::run(const QString &program, const QStringList &arguments
 
 QStringList DesktopSession::windowTitles() {
     const QStringList ids = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                             QStringLiteral("--name"), QStringLiteral(".")})
+                                                            QStringLiteral("--name"), QStringLiteral(".")})
                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QStringList titles;
     for (const QString &id : ids)
@@ -152,37 +157,44 @@ QStringList DesktopSession::windowTitles() {
 
 QString DesktopSession::waitForWindow(const QString &title, int timeoutMs) {
     QString found;
-    waitUntil([&] {
-        const QStringList ids = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                 QStringLiteral("--name"), QStringLiteral(".")})
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString &id : ids)
-            if (run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}).trimmed() == title) {
-                found = id;
-                return true;
-            }
-        return false;
-    }, timeoutMs);
+    waitUntil(
+        [&] {
+            const QStringList ids =
+                run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                QStringLiteral("--name"), QStringLiteral(".")})
+                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            for (const QString &id : ids)
+                if (run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}).trimmed() == title) {
+                    found = id;
+                    return true;
+                }
+            return false;
+        },
+        timeoutMs);
     return found;
 }
 
 bool DesktopSession::waitForWindowCount(const QString &titlePattern, int count, int timeoutMs) {
     const QRegularExpression pattern(titlePattern);
-    return waitUntil([&] {
-        int matches = 0;
-        for (const QString &title : windowTitles())
-            if (pattern.match(title).hasMatch()) ++matches;
-        return matches == count;
-    }, timeoutMs);
+    return waitUntil(
+        [&] {
+            int matches = 0;
+            for (const QString &title : windowTitles())
+                if (pattern.match(title).hasMatch()) ++matches;
+            return matches == count;
+        },
+        timeoutMs);
 }
 
 bool DesktopSession::startWindowManager() {
     startDaemon(QStringLiteral("openbox"), {});
     // A window manager announces itself through _NET_SUPPORTING_WM_CHECK on the root window.
-    return waitUntil([&] {
-        return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-            .contains(QStringLiteral("window id"));
-    }, 5000);
+    return waitUntil(
+        [&] {
+            return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains(QStringLiteral("window id"));
+        },
+        5000);
 }
 
 void DesktopSession::focusWindow(const QString &windowId) {
@@ -192,7 +204,8 @@ void DesktopSession::focusWindow(const QString &windowId) {
 }
 
 void DesktopSession::typeText(const QString &text) {
-    run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}, 60000);
+    run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text},
+        60000);
 }
 
 void DesktopSession::pressKeys(const QString &keys) {
@@ -206,7 +219,7 @@ QProcess *DesktopSession::copyFromOtherApplication(const QByteArray &bytes) {
     // xclip in the foreground stays the clipboard's owner until someone else copies; its stdin is
     // written out before the wait, since nothing here runs an event loop to flush it.
     QProcess *xclip = startDaemon(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                                                           QStringLiteral("-quiet"), QStringLiteral("-i")});
+                                                            QStringLiteral("-quiet"), QStringLiteral("-i")});
     xclip->write(bytes);
     xclip->waitForBytesWritten(5000);
     xclip->closeWriteChannel();
@@ -215,13 +228,14 @@ QProcess *DesktopSession::copyFromOtherApplication(const QByteArray &bytes) {
 }
 
 QString DesktopSession::clipboardText() {
-    return run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
+    return run(QStringLiteral("xclip"),
+               {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
 }
 
 bool DesktopSession::enableAccessibility() {
     const QString address = QStringLiteral("unix:path=") + home() + QStringLiteral("/runtime/bus");
     QProcess *bus = startDaemon(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                               QStringLiteral("--address=") + address});
+                                                                QStringLiteral("--address=") + address});
     if (!waitUntil([&] { return QFile::exists(home() + QStringLiteral("/runtime/bus")); }, 5000) ||
         bus->state() != QProcess::Running)
         return false;
@@ -231,18 +245,20 @@ bool DesktopSession::enableAccessibility() {
     startDaemon(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), {QStringLiteral("--launch-immediately")});
     int exitCode = -1;
     // The bus launcher answers once the accessibility bus is up.
-    return waitUntil([&] {
-        run(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                                          QStringLiteral("--dest=org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                          QStringLiteral("org.a11y.Bus.GetAddress")},
-            5000, &exitCode);
-        return exitCode == 0;
-    }, 10000);
+    return waitUntil(
+        [&] {
+            run(QStringLiteral("dbus-send"),
+                {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.a11y.Bus"),
+                 QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus.GetAddress")},
+                5000, &exitCode);
+            return exitCode == 0;
+        },
+        10000);
 }
 
 QString DesktopSession::accessibility(const QStringList &arguments, int *exitCode) {
-    return run(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral(QUILLET_ACCESSIBILITY_SCRIPT)} + arguments,
-               30000, exitCode);
+    return run(QStringLiteral("/usr/bin/python3"),
+               QStringList{QStringLiteral(QUILLET_ACCESSIBILITY_SCRIPT)} + arguments, 30000, exitCode);
 }
 
 bool DesktopSession::pressMenuItem(const QStringList &path) {

@@ -46,7 +46,9 @@ public:
     // Another program owns the clipboard with these bytes until someone else copies; its process.
     QProcess *copyFromOtherApplication(const QByteArray &bytes);
     // Starts another program on the session's display; it runs until it exits or the session ends.
-    QProcess *startProgram(const QString &program, const QStringList &arguments) { return startDaemon(program, arguments); }
+    QProcess *startProgram(const QString &program, const QStringList &arguments) {
+        return startDaemon(program, arguments);
+    }
     QString clipboardText();
     // Saves a screenshot of the whole screen; returns the path.
     QString screenshot(const QString &name);

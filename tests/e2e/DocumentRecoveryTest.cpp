@@ -80,7 +80,8 @@ TEST(DocumentRecovery, UntitledNoteSurvivesKillNine) {
     const QString text = QStringLiteral("a note nobody saved \u00e9\U0001F4DD");
     {
         Child child(recovery, {QStringLiteral("untitled"), text});
-        ASSERT_FALSE(child.waitForLine(QStringLiteral("written")).isEmpty()) << child.lines().join(QLatin1Char('\n')).toStdString();
+        ASSERT_FALSE(child.waitForLine(QStringLiteral("written")).isEmpty())
+            << child.lines().join(QLatin1Char('\n')).toStdString();
         child.killHard();
     }
     const QJsonArray documents = restored(recovery);
@@ -99,7 +100,8 @@ TEST(DocumentRecovery, UnsavedEditOfAFileSurvivesKillNineAndTheFileIsUntouched) 
     ASSERT_TRUE(writeFile(path, "saved line\n"));
     {
         Child child(recovery, {QStringLiteral("file"), path, QStringLiteral("saved line\nunsaved line\n")});
-        ASSERT_FALSE(child.waitForLine(QStringLiteral("written")).isEmpty()) << child.lines().join(QLatin1Char('\n')).toStdString();
+        ASSERT_FALSE(child.waitForLine(QStringLiteral("written")).isEmpty())
+            << child.lines().join(QLatin1Char('\n')).toStdString();
         child.killHard();
     }
     EXPECT_EQ(readFile(path), "saved line\n");
@@ -144,11 +146,13 @@ TEST(DocumentRecovery, SaveKilledAtAnyMomentNeverCorruptsTheFile) {
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         Child child(home.path() + QStringLiteral("/Recovery"), {QStringLiteral("save-loop"), path});
-        ASSERT_FALSE(child.waitForLine(QStringLiteral("saving")).isEmpty()) << child.lines().join(QLatin1Char('\n')).toStdString();
+        ASSERT_FALSE(child.waitForLine(QStringLiteral("saving")).isEmpty())
+            << child.lines().join(QLatin1Char('\n')).toStdString();
         QThread::msleep(20 + QRandomGenerator::global()->bounded(400));
         child.killHard();
         const QByteArray after = readFile(path);
-        const bool whole = after == original || after == QByteArray(300 * 1024, 'a') || after == QByteArray(200 * 1024, 'b');
+        const bool whole =
+            after == original || after == QByteArray(300 * 1024, 'a') || after == QByteArray(200 * 1024, 'b');
         EXPECT_TRUE(whole) << "size " << after.size();
         EXPECT_FALSE(child.lines().contains(QStringLiteral("failed")));
         if (after != original) ++roundsThatSaved;

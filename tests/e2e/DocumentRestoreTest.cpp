@@ -16,10 +16,12 @@ void leavePreservedNote(const DesktopSession &session) {
     QDir().mkpath(folder);
     const QString id = QStringLiteral("3f2b1c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d");
     writeFile(folder + QLatin1Char('/') + id + QStringLiteral(".data"), "left unsaved\n");
-    writeFile(folder + QStringLiteral("/index.json"),
-              QStringLiteral(R"({"version":1,"documents":[{"id":"%1","file":"","untitledName":"Untitled 3","edited":true,"fileType":"public.plain-text"}]})")
-                  .arg(id)
-                  .toUtf8());
+    writeFile(
+        folder + QStringLiteral("/index.json"),
+        QStringLiteral(
+            R"({"version":1,"documents":[{"id":"%1","file":"","untitledName":"Untitled 3","edited":true,"fileType":"public.plain-text"}]})")
+            .arg(id)
+            .toUtf8());
 }
 
 } // namespace

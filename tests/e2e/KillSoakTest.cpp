@@ -68,7 +68,8 @@ public:
     qint64 last(const QString &word) const {
         qint64 version = -1;
         for (const QString &line : m_lines)
-            if (line.startsWith(word + QLatin1Char(' '))) version = qMax(version, line.section(QLatin1Char(' '), 1, 1).toLongLong());
+            if (line.startsWith(word + QLatin1Char(' ')))
+                version = qMax(version, line.section(QLatin1Char(' '), 1, 1).toLongLong());
         return version;
     }
     int count(const QString &start, const QString &end = {}) const {

@@ -20,14 +20,17 @@ QRect geometryOf(DesktopSession &session, const QString &window) {
     const auto position = QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)")).match(geometry);
     const auto size = QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(geometry);
     if (!position.hasMatch() || !size.hasMatch()) return {};
-    return {position.captured(1).toInt(), position.captured(2).toInt(), size.captured(1).toInt(), size.captured(2).toInt()};
+    return {position.captured(1).toInt(), position.captured(2).toInt(), size.captured(1).toInt(),
+            size.captured(2).toInt()};
 }
 
 // The tray icon: quillet's one small visible window, embedded in tint2's tray.
 QRect trayItem(DesktopSession &session) {
-    const QStringList ids = session.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                     QStringLiteral("--class"), QStringLiteral("quillet")})
-                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList ids =
+        session
+            .run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--class"), QStringLiteral("quillet")})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString &id : ids) {
         const QRect geometry = geometryOf(session, id);
         if (geometry.isValid() && geometry.width() <= 64 && geometry.height() <= 64) return geometry;
@@ -37,10 +40,12 @@ QRect trayItem(DesktopSession &session) {
 
 QRect waitForTrayItem(DesktopSession &session, bool present) {
     QRect item;
-    DesktopSession::waitUntil([&] {
-        item = trayItem(session);
-        return item.isValid() == present;
-    }, 5000);
+    DesktopSession::waitUntil(
+        [&] {
+            item = trayItem(session);
+            return item.isValid() == present;
+        },
+        5000);
     return item;
 }
 
@@ -50,7 +55,8 @@ void click(DesktopSession &session, const QPoint &point) {
 }
 
 QString activeWindowName(DesktopSession &session) {
-    return session.run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")}).trimmed();
+    return session.run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")})
+        .trimmed();
 }
 
 void writeDefaults(DesktopSession &session, const QByteArray &json) {
@@ -113,7 +119,8 @@ TEST(MenuBar, PanelFromTheItemListsNotesAndTheKeyboardOpensOne) {
     session.pressKeys(QStringLiteral("Down"));
     session.pressKeys(QStringLiteral("Return"));
     EXPECT_TRUE(session.waitForWindowCount(QStringLiteral("^Quillet Documents$"), 0, 5000));
-    EXPECT_TRUE(DesktopSession::waitUntil([&] { return activeWindowName(session) == QStringLiteral("first.txt"); }, 5000))
+    EXPECT_TRUE(
+        DesktopSession::waitUntil([&] { return activeWindowName(session) == QStringLiteral("first.txt"); }, 5000))
         << activeWindowName(session).toStdString();
 
     click(session, item);

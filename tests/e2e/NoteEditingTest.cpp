@@ -79,11 +79,13 @@ TEST(NoteEditing, UnsavedTextComesBackAfterKill9) {
     session.typeText(QStringLiteral("do not lose me"));
     // The preserved copy is written a couple of seconds after the last change.
     const QString recovery = session.home() + QStringLiteral("/.local/share/Quillet/Recovery");
-    ASSERT_TRUE(DesktopSession::waitUntil([&] {
-        for (const QString &name : QDir(recovery).entryList({QStringLiteral("*.data")}, QDir::Files))
-            if (readFile(recovery + QLatin1Char('/') + name) == "do not lose me") return true;
-        return false;
-    }, 15000));
+    ASSERT_TRUE(DesktopSession::waitUntil(
+        [&] {
+            for (const QString &name : QDir(recovery).entryList({QStringLiteral("*.data")}, QDir::Files))
+                if (readFile(recovery + QLatin1Char('/') + name) == "do not lose me") return true;
+            return false;
+        },
+        15000));
     ::kill(static_cast<pid_t>(quillet->processId()), SIGKILL);
     quillet->waitForFinished(10000);
 
@@ -92,6 +94,7 @@ TEST(NoteEditing, UnsavedTextComesBackAfterKill9) {
     ASSERT_FALSE(restored.isEmpty()) << session.windowTitles().join(QLatin1Char('|')).toStdString();
     session.focusWindow(restored);
     session.pressKeys(QStringLiteral("ctrl+a ctrl+c"));
-    EXPECT_TRUE(DesktopSession::waitUntil([&] { return session.clipboardText() == QStringLiteral("do not lose me"); }, 5000))
+    EXPECT_TRUE(
+        DesktopSession::waitUntil([&] { return session.clipboardText() == QStringLiteral("do not lose me"); }, 5000))
         << session.clipboardText().toStdString();
 }

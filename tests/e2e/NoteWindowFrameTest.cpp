@@ -16,11 +16,14 @@ QString netWmState(DesktopSession &session, const QString &window) {
 // The window's top-left corner on the screen, as xdotool reports it.
 QPoint windowPosition(DesktopSession &session, const QString &window) {
     const QString geometry = session.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window});
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)")).match(geometry);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)")).match(geometry);
     return match.hasMatch() ? QPoint(match.captured(1).toInt(), match.captured(2).toInt()) : QPoint(-99999, -99999);
 }
 
-void xdotool(DesktopSession &session, const QStringList &arguments) { session.run(QStringLiteral("xdotool"), arguments); }
+void xdotool(DesktopSession &session, const QStringList &arguments) {
+    session.run(QStringLiteral("xdotool"), arguments);
+}
 
 QString number(int value) { return QString::number(value); }
 
@@ -67,7 +70,8 @@ TEST(NoteWindowFrame, DraggingTheTitleBarMovesTheWindowAndEndsOnRelease) {
     // Press in the middle of the title bar, well clear of the buttons at its leading end.
     const QPoint grab = start + QPoint(300, 18);
     const QPoint delta(-150, 120);
-    xdotool(session, {QStringLiteral("mousemove"), number(grab.x()), number(grab.y()), QStringLiteral("mousedown"), QStringLiteral("1")});
+    xdotool(session, {QStringLiteral("mousemove"), number(grab.x()), number(grab.y()), QStringLiteral("mousedown"),
+                      QStringLiteral("1")});
     for (int step = 1; step <= 10; ++step) {
         const QPoint at = grab + delta * step / 10;
         xdotool(session, {QStringLiteral("mousemove"), number(at.x()), number(at.y())});

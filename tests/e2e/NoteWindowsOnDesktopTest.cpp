@@ -16,13 +16,15 @@ QString number(int value) { return QString::number(value); }
 
 QPoint windowPosition(DesktopSession &session, const QString &window) {
     const QString geometry = session.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window});
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)")).match(geometry);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)")).match(geometry);
     return match.hasMatch() ? QPoint(match.captured(1).toInt(), match.captured(2).toInt()) : QPoint(-99999, -99999);
 }
 
 // The work area the window manager publishes for the first desktop.
 QRect workArea(DesktopSession &session) {
-    const QString area = session.run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+    const QString area =
+        session.run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
     const QRegularExpressionMatch match =
         QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(area);
     return match.hasMatch() ? QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
@@ -48,15 +50,17 @@ void click(DesktopSession &session, const QPoint &at) {
 bool showsAccessible(DesktopSession &session, const QString &role, const QString &name) {
     for (const QString &line : session.accessibility({QStringLiteral("tree")}).split(QLatin1Char('\n'))) {
         const QStringList fields = line.trimmed().split(QLatin1Char('\t'));
-        if (fields.size() == 3 && fields[0] == role && fields[1] == name && fields[2].contains(QStringLiteral("showing")))
+        if (fields.size() == 3 && fields[0] == role && fields[1] == name &&
+            fields[2].contains(QStringLiteral("showing")))
             return true;
     }
     return false;
 }
 
 int visibleWindowCount(DesktopSession &session, qint64 pid) {
-    const QString ids = session.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                QStringLiteral("--pid"), QString::number(pid), QString()});
+    const QString ids =
+        session.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                QStringLiteral("--pid"), QString::number(pid), QString()});
     return int(ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
 }
 
@@ -109,10 +113,12 @@ TEST(NoteWindowsOnDesktop, TitleBarButtonsRunTheirCommandsWithTooltipsAndANarrow
         << session.clipboardText().toStdString();
 
     // Resting on a button brings its tooltip, a window of its own, after a short delay.
-    session.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), number(copy.center().x()), number(copy.bottom() + 40)});
+    session.run(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), number(copy.center().x()), number(copy.bottom() + 40)});
     DesktopSession::sleepMs(800);
     const int before = visibleWindowCount(session, quillet->processId());
-    session.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), number(copy.center().x()), number(copy.center().y())});
+    session.run(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), number(copy.center().x()), number(copy.center().y())});
     QElapsedTimer sinceHover;
     sinceHover.start();
     const int early = visibleWindowCount(session, quillet->processId());
@@ -120,7 +126,8 @@ TEST(NoteWindowsOnDesktop, TitleBarButtonsRunTheirCommandsWithTooltipsAndANarrow
     if (sinceHover.elapsed() < 250) {
         EXPECT_EQ(early, before) << "no tooltip before the delay";
     }
-    EXPECT_TRUE(DesktopSession::waitUntil([&] { return visibleWindowCount(session, quillet->processId()) == before + 1; }, 5000));
+    EXPECT_TRUE(DesktopSession::waitUntil(
+        [&] { return visibleWindowCount(session, quillet->processId()) == before + 1; }, 5000));
     const QString shot = session.home() + QStringLiteral("/tooltip.png");
     session.run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
     EXPECT_FALSE(readFile(shot).isEmpty());
@@ -128,8 +135,10 @@ TEST(NoteWindowsOnDesktop, TitleBarButtonsRunTheirCommandsWithTooltipsAndANarrow
     // At 300 points wide the first actions keep their buttons and "More Actions" offers the rest:
     // Pin, the first of those, runs from the menu.
     session.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5")});
-    session.run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), window, QStringLiteral("300"), QStringLiteral("400")});
-    EXPECT_TRUE(DesktopSession::waitUntil([&] { return showsAccessible(session, QStringLiteral("push button"), QStringLiteral("More Actions")); }, 5000))
+    session.run(QStringLiteral("xdotool"),
+                {QStringLiteral("windowsize"), window, QStringLiteral("300"), QStringLiteral("400")});
+    EXPECT_TRUE(DesktopSession::waitUntil(
+        [&] { return showsAccessible(session, QStringLiteral("push button"), QStringLiteral("More Actions")); }, 5000))
         << session.accessibility({QStringLiteral("tree")}).toStdString();
     EXPECT_TRUE(showsAccessible(session, QStringLiteral("push button"), QStringLiteral("Copy Note")));
     EXPECT_FALSE(showsAccessible(session, QStringLiteral("check box"), QStringLiteral("Pin Window on Top")));
@@ -137,12 +146,16 @@ TEST(NoteWindowsOnDesktop, TitleBarButtonsRunTheirCommandsWithTooltipsAndANarrow
     ASSERT_FALSE(more.isEmpty());
     const int withoutMenu = visibleWindowCount(session, quillet->processId());
     click(session, more.center());
-    ASSERT_TRUE(DesktopSession::waitUntil([&] { return visibleWindowCount(session, quillet->processId()) == withoutMenu + 1; }, 5000));
+    ASSERT_TRUE(DesktopSession::waitUntil(
+        [&] { return visibleWindowCount(session, quillet->processId()) == withoutMenu + 1; }, 5000));
     session.screenshot(QStringLiteral("narrow-note-window-more-actions"));
     session.pressKeys(QStringLiteral("Down"));
     session.pressKeys(QStringLiteral("Return"));
-    EXPECT_TRUE(DesktopSession::waitUntil([&] {
-        return session.run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")})
-            .contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
-    }, 5000));
+    EXPECT_TRUE(DesktopSession::waitUntil(
+        [&] {
+            return session
+                .run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")})
+                .contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
+        },
+        5000));
 }

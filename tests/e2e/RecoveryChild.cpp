@@ -21,10 +21,11 @@ int report(DocumentController &controller) {
     controller.restoreDocuments();
     QJsonArray documents;
     for (Document *document : controller.documents())
-        documents.append(QJsonObject{{QStringLiteral("name"), document->displayName()},
-                                     {QStringLiteral("file"), document->fileUrl().toLocalFile()},
-                                     {QStringLiteral("edited"), document->isDocumentEdited()},
-                                     {QStringLiteral("text"), QString::fromUtf8(static_cast<ByteDocument *>(document)->bytes)}});
+        documents.append(
+            QJsonObject{{QStringLiteral("name"), document->displayName()},
+                        {QStringLiteral("file"), document->fileUrl().toLocalFile()},
+                        {QStringLiteral("edited"), document->isDocumentEdited()},
+                        {QStringLiteral("text"), QString::fromUtf8(static_cast<ByteDocument *>(document)->bytes)}});
     say(QJsonDocument(documents).toJson(QJsonDocument::Compact));
     return 0;
 }
@@ -64,9 +65,10 @@ int main(int argc, char **argv) {
     if (mode == QStringLiteral("untitled") && arguments.size() > 3) {
         static_cast<ByteDocument *>(controller.openUntitledDocument(true))->edit(arguments.at(3).toUtf8());
     } else if (mode == QStringLiteral("file") && arguments.size() > 4) {
-        controller.openDocument(QUrl::fromLocalFile(arguments.at(3)), true, [&](Document *document, bool, std::optional<Error>) {
-            if (document) static_cast<ByteDocument *>(document)->edit(arguments.at(4).toUtf8());
-        });
+        controller.openDocument(QUrl::fromLocalFile(arguments.at(3)), true,
+                                [&](Document *document, bool, std::optional<Error>) {
+                                    if (document) static_cast<ByteDocument *>(document)->edit(arguments.at(4).toUtf8());
+                                });
     } else if (mode == QStringLiteral("type") && arguments.size() > 3) {
         auto *note = static_cast<ByteDocument *>(controller.openUntitledDocument(true));
         const QByteArray text = arguments.at(3).toUtf8();

@@ -67,9 +67,8 @@ int main(int argc, char **argv) {
     });
     // A write keeps the text as it was when the write started.
     std::optional<qint64> preserving;
-    QObject::connect(controller.recovery(), &DocumentRecovery::willWrite, [&] {
-        preserving = note->isDocumentEdited() ? std::optional<qint64>(version) : std::nullopt;
-    });
+    QObject::connect(controller.recovery(), &DocumentRecovery::willWrite,
+                     [&] { preserving = note->isDocumentEdited() ? std::optional<qint64>(version) : std::nullopt; });
     QObject::connect(controller.recovery(), &DocumentRecovery::didWrite, [&] {
         if (preserving) say("preserved " + QByteArray::number(*preserving));
     });

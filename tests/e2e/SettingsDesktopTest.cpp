@@ -15,8 +15,8 @@ QString number(int value) { return QString::number(value); }
 // Where the accessible at the path of names lies on the screen; empty when it is not there.
 QRect onScreen(DesktopSession &session, const QStringList &path) {
     int exitCode = -1;
-    const QStringList values =
-        session.accessibility(QStringList{QStringLiteral("where")} + path, &exitCode).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList values = session.accessibility(QStringList{QStringLiteral("where")} + path, &exitCode)
+                                   .split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (exitCode != 0 || values.size() != 4) return {};
     return {values.at(0).toInt(), values.at(1).toInt(), values.at(2).toInt(), values.at(3).toInt()};
 }
@@ -29,8 +29,8 @@ void click(DesktopSession &session, QPoint at) {
 // Whether a note window's title bar holds the action's button (the menus name the same actions,
 // as menu items).
 bool titleBarShows(DesktopSession &session, const QString &action) {
-    const QRegularExpression button(QStringLiteral("^\\s*(push button|check box)\\t") + QRegularExpression::escape(action) +
-                                    QStringLiteral("\\t"),
+    const QRegularExpression button(QStringLiteral("^\\s*(push button|check box)\\t") +
+                                        QRegularExpression::escape(action) + QStringLiteral("\\t"),
                                     QRegularExpression::MultilineOption);
     return button.match(session.accessibility({QStringLiteral("tree")})).hasMatch();
 }

@@ -19,8 +19,8 @@ QRect extents(DesktopSession &session, const QStringList &path) {
 }
 
 void click(DesktopSession &session, const QPoint &at, int button = 1) {
-    session.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                                            QStringLiteral("click"), QString::number(button)});
+    session.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                            QString::number(at.y()), QStringLiteral("click"), QString::number(button)});
 }
 
 // Tab bars of lone windows stay in the tree, hidden: only a showing tab counts.
@@ -28,7 +28,8 @@ bool showsPageTab(const QString &tree, const QString &name = {}) {
     const QStringList lines = tree.split(QLatin1Char('\n'));
     return std::any_of(lines.begin(), lines.end(), [&](const QString &line) {
         const QStringList fields = line.trimmed().split(QLatin1Char('\t'));
-        return fields.size() >= 3 && fields.at(0) == QStringLiteral("page tab") && (name.isEmpty() || fields.at(1) == name) &&
+        return fields.size() >= 3 && fields.at(0) == QStringLiteral("page tab") &&
+               (name.isEmpty() || fields.at(1) == name) &&
                fields.at(2).split(QLatin1Char(',')).contains(QStringLiteral("showing"));
     });
 }
@@ -68,7 +69,9 @@ TEST(Tabs, TabsComeAndGoInOneWindowAndMoveBetweenWindows) {
     // The "+" button: another one.
     EXPECT_TRUE(session.pressMenuItem({QStringLiteral("Tab Bar"), QStringLiteral("New Tab")}));
     EXPECT_EQ(session.waitForWindow(QStringLiteral("Untitled 2")), window);
-    EXPECT_EQ(quilletWindowCount(session, {QStringLiteral("first.txt"), QStringLiteral("Untitled"), QStringLiteral("Untitled 2")}), 1);
+    EXPECT_EQ(quilletWindowCount(
+                  session, {QStringLiteral("first.txt"), QStringLiteral("Untitled"), QStringLiteral("Untitled 2")}),
+              1);
     session.screenshot(QStringLiteral("tabs-three"));
 
     // A right click on a tab that is not selected opens that tab's menu: its last item moves
@@ -101,10 +104,12 @@ TEST(Tabs, TabsComeAndGoInOneWindowAndMoveBetweenWindows) {
     session.pressKeys(QStringLiteral("ctrl+w"));
     EXPECT_TRUE(DesktopSession::waitUntil([&] { return !hasPageTab(session, QStringLiteral("first.txt")); }, 5000));
     session.pressKeys(QStringLiteral("ctrl+w"));
-    EXPECT_TRUE(DesktopSession::waitUntil([&] {
-        const QString tree = session.accessibility({QStringLiteral("tree")});
-        return !showsPageTab(tree) && tree.contains(QStringLiteral("Untitled"));
-    }, 5000));
+    EXPECT_TRUE(DesktopSession::waitUntil(
+        [&] {
+            const QString tree = session.accessibility({QStringLiteral("tree")});
+            return !showsPageTab(tree) && tree.contains(QStringLiteral("Untitled"));
+        },
+        5000));
     EXPECT_EQ(quilletWindowCount(session, {QStringLiteral("Untitled"), QStringLiteral("Untitled 2")}), 1);
     session.screenshot(QStringLiteral("tabs-one-left"));
 }

@@ -14,14 +14,34 @@
 
 namespace countingfuzz {
 
-inline const std::vector<std::u16string> &palette()
-{
+inline const std::vector<std::u16string> &palette() {
     static const std::vector<std::u16string> items = [] {
-        std::vector<std::u16string> items{u"word ", u"the ", u"a.b", u"can't ", u"1,000", u"3.14", u"x_y", u"_",
-                                          u"@", u"e-mail", u"a:b", u"\r\n", u"\r", u"\n", u" ", u"  ", u"\t",
-                                          u"caf\u00e9", u"\u6f22\u5b57", u"\u0e20\u0e32\u0e29\u0e32", u"\U0001f44d\U0001f3fd",
-                                          u"\U0001f1eb\U0001f1f7", u"\U0001f468\u200d\U0001f469", u"1\ufe0f\u20e3",
-                                          u"\u05e6\u05d4\"\u05dc", u"\u0915\u094d\u0937"};
+        std::vector<std::u16string> items{u"word ",
+                                          u"the ",
+                                          u"a.b",
+                                          u"can't ",
+                                          u"1,000",
+                                          u"3.14",
+                                          u"x_y",
+                                          u"_",
+                                          u"@",
+                                          u"e-mail",
+                                          u"a:b",
+                                          u"\r\n",
+                                          u"\r",
+                                          u"\n",
+                                          u" ",
+                                          u"  ",
+                                          u"\t",
+                                          u"caf\u00e9",
+                                          u"\u6f22\u5b57",
+                                          u"\u0e20\u0e32\u0e29\u0e32",
+                                          u"\U0001f44d\U0001f3fd",
+                                          u"\U0001f1eb\U0001f1f7",
+                                          u"\U0001f468\u200d\U0001f469",
+                                          u"1\ufe0f\u20e3",
+                                          u"\u05e6\u05d4\"\u05dc",
+                                          u"\u0915\u094d\u0937"};
         for (char32_t c : countingtexts::detail::soup()) {
             std::u16string item;
             countingtexts::appendCodePoint(item, c);
@@ -34,8 +54,7 @@ inline const std::vector<std::u16string> &palette()
 
 // Most bytes pick a palette item; 0xe0-0xef take the next two bytes as a raw UTF-16 code unit
 // (lone surrogates included); 0xf0-0xff repeat the last item up to 121 times, for long runs.
-inline std::u16string textFromBytes(const uint8_t *data, size_t size)
-{
+inline std::u16string textFromBytes(const uint8_t *data, size_t size) {
     std::u16string text;
     std::u16string last;
     for (size_t i = 0; i < size; ++i) {
@@ -44,22 +63,19 @@ inline std::u16string textFromBytes(const uint8_t *data, size_t size)
             last = palette()[byte % palette().size()];
             text += last;
         } else if (byte < 0xf0) {
-            if (i + 2 >= size)
-                break;
+            if (i + 2 >= size) break;
             last = std::u16string(1, char16_t(data[i + 1] << 8 | data[i + 2]));
             text += last;
             i += 2;
         } else {
-            for (int n = (byte & 0x0f) * 8 + 1; n > 0; --n)
-                text += last;
+            for (int n = (byte & 0x0f) * 8 + 1; n > 0; --n) text += last;
         }
     }
     return text;
 }
 
 // Empty when the fast counting agrees with plain ICU; otherwise what differs.
-inline std::string check(const uint8_t *data, size_t size)
-{
+inline std::string check(const uint8_t *data, size_t size) {
     const std::u16string text = textFromBytes(data, size);
     const QStringView view(text.data(), qsizetype(text.size()));
     std::ostringstream failure;
@@ -69,8 +85,7 @@ inline std::string check(const uint8_t *data, size_t size)
         const DocumentStatistics reference = plainicu::count(text, metrics);
         if (!fast || !(*fast == reference)) {
             failure << "metrics " << bits << ": fast ";
-            if (fast)
-                PrintTo(*fast, &failure);
+            if (fast) PrintTo(*fast, &failure);
             failure << ", plain ICU ";
             PrintTo(reference, &failure);
             failure << ", text \"" << escaped(text) << "\"";
@@ -87,12 +102,12 @@ inline std::string check(const uint8_t *data, size_t size)
     }
     pieces.add(view.sliced(start));
     const DocumentStatistics whole = plainicu::count(text, allStatisticsMetrics);
-    if (!(pieces.result() == whole))
-        return "pieces split after line feeds differ, text \"" + escaped(text) + "\"";
+    if (!(pieces.result() == whole)) return "pieces split after line feeds differ, text \"" + escaped(text) + "\"";
     // The parallel count with its threshold lowered to nothing, cut at every few line breaks.
     const int parallelPieces = 2 + int(size % 9);
     if (!(countStatistics(view, allStatisticsMetrics, nullptr, {0, parallelPieces}) == whole))
-        return "parallel count in " + std::to_string(parallelPieces) + " pieces differs, text \"" + escaped(text) + "\"";
+        return "parallel count in " + std::to_string(parallelPieces) + " pieces differs, text \"" + escaped(text) +
+               "\"";
     return {};
 }
 

@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string failure = countingfuzz::check(data, size);
     if (!failure.empty()) {
         std::fprintf(stderr, "%s\n", failure.c_str());

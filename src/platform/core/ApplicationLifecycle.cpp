@@ -62,7 +62,8 @@ void ApplicationLifecycle::handleRequest(const QStringList &urls) {
 void ApplicationLifecycle::reopen() {
     bool hasVisibleWindows = false;
     for (QWindow *window : QGuiApplication::topLevelWindows())
-        if (window->isVisible() && window->type() != Qt::ToolTip && window->type() != Qt::Popup) hasVisibleWindows = true;
+        if (window->isVisible() && window->type() != Qt::ToolTip && window->type() != Qt::Popup)
+            hasVisibleWindows = true;
     m_delegate.applicationShouldHandleReopen(hasVisibleWindows);
 }
 

@@ -71,7 +71,8 @@ bool carryOver(int fd, const struct stat &old, const QByteArray &oldPath) {
     struct stat now {};
     if (::fstat(fd, &now) != 0) return false;
     if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
-        if (::fchown(fd, now.st_uid != old.st_uid ? old.st_uid : uid_t(-1), now.st_gid != old.st_gid ? old.st_gid : gid_t(-1)) != 0)
+        if (::fchown(fd, now.st_uid != old.st_uid ? old.st_uid : uid_t(-1),
+                     now.st_gid != old.st_gid ? old.st_gid : gid_t(-1)) != 0)
             return false;
     }
 #ifdef Q_OS_LINUX
@@ -130,8 +131,8 @@ bool rewriteInPlace(const QString &target, const QByteArray &data, DurableFile::
     }
     const int error = errno;
     // Put the old bytes back: they fit the blocks the file still holds.
-    const bool restored = writeAllAt(fd, before.constData(), before.size()) && ::ftruncate(fd, before.size()) == 0 &&
-                          ::fsync(fd) == 0;
+    const bool restored =
+        writeAllAt(fd, before.constData(), before.size()) && ::ftruncate(fd, before.size()) == 0 && ::fsync(fd) == 0;
     ::close(fd);
     if (!restored) copy.setAutoRemove(false); // the only whole copy left
     return fail(failure, error, systemText(error));
@@ -168,8 +169,7 @@ bool replace(const QString &target, const QByteArray &data, Failure *failure) {
     QSaveFile file(target);
     file.setDirectWriteFallback(false);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(failure, errno, file.errorString(), true);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(failure, errno, file.errorString(), true);
 #ifdef Q_OS_UNIX
     if (existed && !carryOver(file.handle(), old, nativeTarget)) {
         file.cancelWriting();

@@ -12,8 +12,8 @@ namespace DurableFile {
 QString resolvedTarget(const QString &path);
 
 struct Failure {
-    int systemError = 0;     // errno of the step that failed; 0 when the system gave none
-    QString detail;          // the system's own words, for when nothing better can be said
+    int systemError = 0;       // errno of the step that failed; 0 when the system gave none
+    QString detail;            // the system's own words, for when nothing better can be said
     bool createFailed = false; // the new file could not be created in the folder at all
 };
 

@@ -100,7 +100,8 @@ InstanceChannel::Role InstanceChannel::start(const InstanceRequest &request, int
             return Role::Primary;
         }
         if (m_lock->error() != QLockFile::LockFailedError) {
-            m_problem = tr("The lock file \u201c%1\u201d can\u2019t be used.").arg(QDir::toNativeSeparators(lockPath()));
+            m_problem =
+                tr("The lock file \u201c%1\u201d can\u2019t be used.").arg(QDir::toNativeSeparators(lockPath()));
             return Role::Alone;
         }
         if (handOver(request)) return Role::HandedOver;
@@ -124,7 +125,8 @@ QStringList InstanceChannel::urlsFromArguments(const QStringList &arguments, con
                 urls.append(url.toString(QUrl::FullyEncoded));
             continue;
         }
-        urls.append(QUrl::fromLocalFile(QDir::cleanPath(QDir(workingDir).absoluteFilePath(argument))).toString(QUrl::FullyEncoded));
+        urls.append(QUrl::fromLocalFile(QDir::cleanPath(QDir(workingDir).absoluteFilePath(argument)))
+                        .toString(QUrl::FullyEncoded));
     }
     return urls;
 }

@@ -25,7 +25,8 @@ std::optional<QRect> frame(const UserDefaults &defaults, const QString &name) {
 }
 
 void save(UserDefaults &defaults, const QString &name, const QRect &frame) {
-    defaults.setString(key(name), QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
+    defaults.setString(
+        key(name), QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
 }
 
 void remove(UserDefaults &defaults, const QString &name) { defaults.removeObject(key(name)); }

@@ -79,8 +79,10 @@ void ThemeWatcher::portalSettingChanged(const QString &group, const QString &key
     bool ok = false;
     const uint number = unwrap(value).toUInt(&ok);
     if (!ok) return;
-    if (key == colorSchemeKey) applyColorScheme(number);
-    else if (key == contrastKey) applyContrast(number);
+    if (key == colorSchemeKey)
+        applyColorScheme(number);
+    else if (key == contrastKey)
+        applyContrast(number);
 }
 
 void ThemeWatcher::applyAccentColor(std::optional<QColor> colour) {
@@ -97,7 +99,9 @@ void ThemeWatcher::applyContrast(uint contrast) {
 }
 
 void ThemeWatcher::applyColorScheme(uint scheme) {
-    const Appearance appearance = scheme == 1 ? Appearance::dark : scheme == 2 ? Appearance::light : m_paletteAppearance;
+    const Appearance appearance = scheme == 1   ? Appearance::dark
+                                  : scheme == 2 ? Appearance::light
+                                                : m_paletteAppearance;
     if (appearance == m_appearance) return;
     m_appearance = appearance;
     Q_EMIT systemAppearanceChanged(appearance);

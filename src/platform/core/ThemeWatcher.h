@@ -23,7 +23,9 @@ public:
     // For tests and for the portal's answer: 1 asks for higher contrast.
     void applyContrast(uint contrast);
     // The desktop's accent colour, else the palette's highlight colour.
-    QColor accentColor(const QPalette &palette) const { return m_accentColor.value_or(palette.color(QPalette::Highlight)); }
+    QColor accentColor(const QPalette &palette) const {
+        return m_accentColor.value_or(palette.color(QPalette::Highlight));
+    }
     void applyAccentColor(std::optional<QColor> colour);
 
 Q_SIGNALS:

@@ -93,9 +93,7 @@ void UndoManager::trim(Stack &stack, Stack &dropped) const {
     }
 }
 
-bool UndoManager::undoWouldCloseOpenGroup() const {
-    return m_replay == Replay::None && m_level == 1 && eventGrouped();
-}
+bool UndoManager::undoWouldCloseOpenGroup() const { return m_replay == Replay::None && m_level == 1 && eventGrouped(); }
 
 bool UndoManager::canUndo() const {
     if (m_replay != Replay::None || m_closingNotifications > 0) return false;
@@ -158,9 +156,7 @@ QString UndoManager::undoActionName() const {
     return m_undoStack.empty() ? QString() : m_undoStack.back().name;
 }
 
-QString UndoManager::redoActionName() const {
-    return m_redoStack.empty() ? QString() : m_redoStack.back().name;
-}
+QString UndoManager::redoActionName() const { return m_redoStack.empty() ? QString() : m_redoStack.back().name; }
 
 QString UndoManager::undoMenuItemTitle() const {
     const QString name = undoActionName();

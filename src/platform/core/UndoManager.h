@@ -86,7 +86,7 @@ Q_SIGNALS:
     // Before any group closes, while groupingLevel() still counts it; undo() and redo() are
     // refused while it is out.
     void willCloseUndoGroup();
-    void changed();            // what canUndo/canRedo or the action names answer may have changed
+    void changed(); // what canUndo/canRedo or the action names answer may have changed
     // The first action of a new step was registered (never while undoing or redoing): together
     // with didUndo() and didRedo() this moves a document's change count once per step.
     void didOpenUndoStep();
@@ -116,16 +116,16 @@ private:
 
     Stack m_undoStack;
     Stack m_redoStack;
-    Group m_open;                     // the step being built while m_level > 0
-    std::vector<Action> m_replaying;  // actions of the step being undone or redone, run from the back
+    Group m_open;                    // the step being built while m_level > 0
+    std::vector<Action> m_replaying; // actions of the step being undone or redone, run from the back
     int m_level = 0;
     int m_levels = 0;
     int m_disabled = 0;
-    int m_closingNotifications = 0;   // willCloseUndoGroup() emissions in progress
+    int m_closingNotifications = 0; // willCloseUndoGroup() emissions in progress
     quint64 m_coalescingEpoch = 0;
     Replay m_replay = Replay::None;
     bool m_groupsByEvent = true;
-    bool m_implicitGroup = false;     // the open outermost group was opened by a registration
+    bool m_implicitGroup = false; // the open outermost group was opened by a registration
     bool m_eventClosePending = false;
     bool m_tearingDown = false;
 };

@@ -82,9 +82,7 @@ UserDefaults::UserDefaults(QString filePath) : m_filePath(std::move(filePath)) {
 
 UserDefaults::~UserDefaults() { synchronize(); }
 
-QString UserDefaults::standardFilePath() {
-    return UserFolders::configuration() + QStringLiteral("/defaults.json");
-}
+QString UserDefaults::standardFilePath() { return UserFolders::configuration() + QStringLiteral("/defaults.json"); }
 
 UserDefaults &UserDefaults::standard() {
     static UserDefaults *instance = new UserDefaults(standardFilePath()); // lives until exit

@@ -18,12 +18,8 @@ QString userFolder(QStandardPaths::StandardLocation location, const QString &hom
 
 namespace UserFolders {
 
-QString configuration() {
-    return userFolder(QStandardPaths::GenericConfigLocation, QStringLiteral("/.config"));
-}
+QString configuration() { return userFolder(QStandardPaths::GenericConfigLocation, QStringLiteral("/.config")); }
 
-QString data() {
-    return userFolder(QStandardPaths::GenericDataLocation, QStringLiteral("/.local/share"));
-}
+QString data() { return userFolder(QStandardPaths::GenericDataLocation, QStringLiteral("/.local/share")); }
 
 } // namespace UserFolders

@@ -54,7 +54,8 @@ bool write(const QString &path, const QByteArray &data, Error *error) {
         return false;
     };
     if (info.isDir()) return fail(FileErrorMessages::folderInTheWay(name));
-    if (!QFileInfo(folder).isDir()) return fail(FileErrorMessages::writeFailed(name, QObject::tr("The folder no longer exists.")));
+    if (!QFileInfo(folder).isDir())
+        return fail(FileErrorMessages::writeFailed(name, QObject::tr("The folder no longer exists.")));
     const bool existed = info.exists();
     // A write-protected file is the owner's wish; replacing it by rename would ignore it.
     if (existed && !isWritable(target)) return fail(FileErrorMessages::fileLocked(name));

@@ -32,8 +32,8 @@ QString DesktopRecentFiles::defaultPath() {
 }
 
 DesktopRecentFiles::DesktopRecentFiles(QString path)
-    : m_path(std::move(path)), m_queue(std::make_unique<SerialQueue>(QStringLiteral("desktop-recent-files"),
-                                                                     SerialQueue::Priority::Utility)) {}
+    : m_path(std::move(path)),
+      m_queue(std::make_unique<SerialQueue>(QStringLiteral("desktop-recent-files"), SerialQueue::Priority::Utility)) {}
 
 DesktopRecentFiles::~DesktopRecentFiles() = default;
 

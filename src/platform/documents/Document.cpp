@@ -144,7 +144,8 @@ bool Document::save(Error *error) {
 bool Document::writeInPlace(Error *error, bool byAutosave) {
     QScopedValueRollback busy(m_saving, true);
     std::optional<Error> failure;
-    writeContentsInPlace(WriteMode::Here, byAutosave, [&failure](const std::optional<Error> &outcome) { failure = outcome; });
+    writeContentsInPlace(WriteMode::Here, byAutosave,
+                         [&failure](const std::optional<Error> &outcome) { failure = outcome; });
     if (!failure) return true;
     setError(error, *failure);
     return false;

@@ -109,9 +109,10 @@ void DocumentController::openDocument(const QUrl &url, bool display, const OpenC
         if (completion) completion(open, true, std::nullopt);
         return;
     }
-    const QUrl absolute = NativePath::isRepresentable(NativePath::fromUrl(url))
-                              ? QUrl::fromLocalFile(QDir::cleanPath(QDir::current().absoluteFilePath(url.toLocalFile())))
-                              : url;
+    const QUrl absolute =
+        NativePath::isRepresentable(NativePath::fromUrl(url))
+            ? QUrl::fromLocalFile(QDir::cleanPath(QDir::current().absoluteFilePath(url.toLocalFile())))
+            : url;
     Error error;
     std::unique_ptr<Document> document = makeDocument(absolute, &error);
     if (!document) {
@@ -161,8 +162,9 @@ Document *DocumentController::addDocument(std::unique_ptr<Document> document, co
     m_documents.push_back(std::move(document));
     // The closing document deletes itself later: it is given up, not deleted here.
     connect(raw, &Document::closed, this, [this](Document *closed) {
-        const auto found = std::find_if(m_documents.begin(), m_documents.end(),
-                                        [closed](const std::unique_ptr<Document> &open) { return open.get() == closed; });
+        const auto found =
+            std::find_if(m_documents.begin(), m_documents.end(),
+                         [closed](const std::unique_ptr<Document> &open) { return open.get() == closed; });
         if (found == m_documents.end()) return;
         std::ignore = found->release();
         m_documents.erase(found);

@@ -86,11 +86,11 @@ DocumentRecovery::~DocumentRecovery() {
     DocumentWriteQueue::waitForWrites();
 }
 
-QString DocumentRecovery::defaultFolder() {
-    return UserFolders::data() + QStringLiteral("/Recovery");
-}
+QString DocumentRecovery::defaultFolder() { return UserFolders::data() + QStringLiteral("/Recovery"); }
 
-QString DocumentRecovery::dataPath(const QString &id) const { return m_folder + QLatin1Char('/') + id + QStringLiteral(".data"); }
+QString DocumentRecovery::dataPath(const QString &id) const {
+    return m_folder + QLatin1Char('/') + id + QStringLiteral(".data");
+}
 
 QString DocumentRecovery::savingPath(const QString &id) const {
     return m_folder + QLatin1Char('/') + id + QStringLiteral(".saving");
@@ -198,7 +198,8 @@ void DocumentRecovery::setAside(const Entry &entry) {
     const QString aside = m_folder + QStringLiteral("/Unrestored");
     QDir().mkpath(aside);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QFile::rename(dataPath(entry.id), aside + QLatin1Char('/') + stamp + QLatin1Char('-') + entry.id + QStringLiteral(".data"));
+    QFile::rename(dataPath(entry.id),
+                  aside + QLatin1Char('/') + stamp + QLatin1Char('-') + entry.id + QStringLiteral(".data"));
 }
 
 void DocumentRecovery::track(Document *document, const QString &id) {
@@ -314,8 +315,10 @@ std::optional<Error> DocumentRecovery::prepareFolder() const {
     const QFileInfo folder(m_folder);
     if (folder.exists() && !folder.isDir()) keepAside(m_folder);
     if (!QDir().mkpath(m_folder))
-        return Error{FileErrors::domain, FileErrors::writeUnknown,
-                     tr("The folder \u201c%1\u201d couldn\u2019t be created.").arg(QDir::toNativeSeparators(m_folder)), {}};
+        return Error{FileErrors::domain,
+                     FileErrors::writeUnknown,
+                     tr("The folder \u201c%1\u201d couldn\u2019t be created.").arg(QDir::toNativeSeparators(m_folder)),
+                     {}};
     QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QFileInfo index(indexPath());
     if (index.exists() && !index.isFile()) keepAside(indexPath());
@@ -339,12 +342,12 @@ struct DocumentRecovery::Job {
         QPointer<Document> document;
         QString id;
         Plan plan;
-        Entry entry;                  // the document as it was when the write started
+        Entry entry; // the document as it was when the write started
         quint64 changes = 0;
         // Carried through the write and taken back.
         bool stored = false;
         std::optional<Entry> written;
-        bool copied = false;          // the copy on disk now matches the planned contents
+        bool copied = false; // the copy on disk now matches the planned contents
     };
     QList<Entry> kept;
     QStringList removedIds;
@@ -393,7 +396,8 @@ void DocumentRecovery::startWrite(WriteMode mode, bool contents) {
     if (mode == WriteMode::Here)
         DocumentWriteQueue::writeHere([this, job] { performWrite(*job); }, [this, job] { finishWrite(*job); });
     else
-        DocumentWriteQueue::write(this, [this, job] { performWrite(*job); }, [this, job] { finishWrite(*job); });
+        DocumentWriteQueue::write(
+            this, [this, job] { performWrite(*job); }, [this, job] { finishWrite(*job); });
 }
 
 void DocumentRecovery::performWrite(Job &job) const {

@@ -37,7 +37,7 @@ class DocumentRecovery final : public QObject {
 public:
     struct Entry {
         QString id;
-        QUrl fileUrl;          // empty for an untitled document
+        QUrl fileUrl; // empty for an untitled document
         QString untitledName;
         bool edited = false;
         QString fileType;
@@ -85,10 +85,10 @@ Q_SIGNALS:
 private:
     struct Tracked {
         QString id;
-        bool dirty = true;   // contents changed since the copy was written
-        bool stored = false; // a copy exists on disk
+        bool dirty = true;            // contents changed since the copy was written
+        bool stored = false;          // a copy exists on disk
         std::optional<Entry> written; // as last listed in the index
-        quint64 changes = 0; // moves with every change, to tell one made while a copy was written
+        quint64 changes = 0;          // moves with every change, to tell one made while a copy was written
     };
     // The timer's write: queued, and taken in when done; one at a time.
     void writeInBackground();

@@ -60,7 +60,8 @@ void write(QObject *owner, std::function<void()> work, std::function<void()> com
         work = nullptr;
         entry->written.store(true, std::memory_order_release);
         if (QCoreApplication *app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [] { runFinishedCompletions(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app, [] { runFinishedCompletions(); }, Qt::QueuedConnection);
     });
 }
 

@@ -40,9 +40,9 @@ void presentAll(const QList<Error> &errors, QWidget *parent) {
     }
     QStringList lines;
     for (const Error &error : std::as_const(shown))
-        lines.append(error.recoverySuggestion.isEmpty() ? error.localizedDescription
-                                                         : error.localizedDescription + QLatin1Char(' ') +
-                                                               error.recoverySuggestion);
+        lines.append(error.recoverySuggestion.isEmpty()
+                         ? error.localizedDescription
+                         : error.localizedDescription + QLatin1Char(' ') + error.recoverySuggestion);
     QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
                     summary(static_cast<int>(shown.size())), QMessageBox::Ok, parent);
     QStringList first = lines.mid(0, listedInText);

@@ -52,7 +52,8 @@ std::optional<QByteArray> readNative(const QByteArray &path, Error *error) {
     }
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return fail(error, FileErrorMessages::notRegularFile(name));
     QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) return fail(error, FileErrorMessages::readFailed(name, file.errorString()));
+    if (file.error() != QFileDevice::NoError)
+        return fail(error, FileErrorMessages::readFailed(name, file.errorString()));
     return data;
 }
 

@@ -8,9 +8,9 @@
 struct FileSnapshot {
     bool exists = false;
     qint64 size = 0;
-    qint64 modifiedMs = 0;       // last modification, ms since the epoch
-    qint64 statusChangedMs = 0;  // metadata change: moves with a replacement by rename
-    QByteArray contentHash;      // of the bytes we read or wrote, empty for large files
+    qint64 modifiedMs = 0;      // last modification, ms since the epoch
+    qint64 statusChangedMs = 0; // metadata change: moves with a replacement by rename
+    QByteArray contentHash;     // of the bytes we read or wrote, empty for large files
 
     // The file as it is now; contentHash stays empty (reading it is left to differsFrom).
     static FileSnapshot of(const QString &path);

@@ -21,5 +21,6 @@ public:
     // The standard Open… action: the panel, then every chosen file.
     virtual void openDocumentWithPanel() = 0;
     virtual Document *openUntitledDocument(bool display, Error *error) = 0;
-    virtual void openDocumentWithContentsOfUrl(const QUrl &url, bool display, const OpenDocumentCompletion &completion) = 0;
+    virtual void openDocumentWithContentsOfUrl(const QUrl &url, bool display,
+                                               const OpenDocumentCompletion &completion) = 0;
 };

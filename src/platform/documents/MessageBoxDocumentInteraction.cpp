@@ -22,7 +22,8 @@ struct Texts {
 int ask(QWidget *window, const QString &text, const QString &informative,
         const QList<std::pair<QString, QMessageBox::ButtonRole>> &buttons, int escapeIndex) {
     // Titled with the application's name, so window lists and switchers can name it.
-    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), text, QMessageBox::NoButton, window);
+    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), text, QMessageBox::NoButton,
+                    window);
     if (window) box.setWindowModality(Qt::WindowModal);
     box.setInformativeText(informative);
     QList<QAbstractButton *> made;
@@ -37,28 +38,31 @@ int ask(QWidget *window, const QString &text, const QString &informative,
 } // namespace
 
 DocumentInteraction::ReviewAnswer MessageBoxDocumentInteraction::reviewChanges(Document &document, QWidget *window) {
-    const int answer =
-        ask(window, Texts::tr("Do you want to save the changes made to the document \u201c%1\u201d?").arg(document.displayName()),
-            Texts::tr("Your changes will be lost if you don\u2019t save them."),
-            {{Texts::tr("Save\u2026"), QMessageBox::AcceptRole},
-             {Texts::tr("Don\u2019t Save"), QMessageBox::DestructiveRole},
-             {Texts::tr("Cancel"), QMessageBox::RejectRole}},
-            2);
+    const int answer = ask(
+        window,
+        Texts::tr("Do you want to save the changes made to the document \u201c%1\u201d?").arg(document.displayName()),
+        Texts::tr("Your changes will be lost if you don\u2019t save them."),
+        {{Texts::tr("Save\u2026"), QMessageBox::AcceptRole},
+         {Texts::tr("Don\u2019t Save"), QMessageBox::DestructiveRole},
+         {Texts::tr("Cancel"), QMessageBox::RejectRole}},
+        2);
     return answer == 0 ? ReviewAnswer::Save : answer == 1 ? ReviewAnswer::DontSave : ReviewAnswer::Cancel;
 }
 
 DocumentInteraction::DiskChangeAnswer MessageBoxDocumentInteraction::fileChangedOnDisk(Document &document,
                                                                                        QWidget *window) {
-    const int answer = ask(
-        window,
-        Texts::tr("The file \u201c%1\u201d has been changed by another application since it was opened or saved.")
-            .arg(document.displayName()),
-        Texts::tr("Do you want to keep your version and overwrite the file, or revert to the version on disk?"),
-        {{Texts::tr("Overwrite"), QMessageBox::AcceptRole},
-         {Texts::tr("Revert"), QMessageBox::DestructiveRole},
-         {Texts::tr("Cancel"), QMessageBox::RejectRole}},
-        2);
-    return answer == 0 ? DiskChangeAnswer::Overwrite : answer == 1 ? DiskChangeAnswer::Revert : DiskChangeAnswer::Cancel;
+    const int answer =
+        ask(window,
+            Texts::tr("The file \u201c%1\u201d has been changed by another application since it was opened or saved.")
+                .arg(document.displayName()),
+            Texts::tr("Do you want to keep your version and overwrite the file, or revert to the version on disk?"),
+            {{Texts::tr("Overwrite"), QMessageBox::AcceptRole},
+             {Texts::tr("Revert"), QMessageBox::DestructiveRole},
+             {Texts::tr("Cancel"), QMessageBox::RejectRole}},
+            2);
+    return answer == 0   ? DiskChangeAnswer::Overwrite
+           : answer == 1 ? DiskChangeAnswer::Revert
+                         : DiskChangeAnswer::Cancel;
 }
 
 bool MessageBoxDocumentInteraction::confirmRevert(Document &document, QWidget *window) {
@@ -66,7 +70,8 @@ bool MessageBoxDocumentInteraction::confirmRevert(Document &document, QWidget *w
                Texts::tr("Do you want to revert to the most recently saved version of the document \u201c%1\u201d?")
                    .arg(document.displayName()),
                Texts::tr("Your current changes will be lost."),
-               {{Texts::tr("Revert"), QMessageBox::AcceptRole}, {Texts::tr("Cancel"), QMessageBox::RejectRole}}, 1) == 0;
+               {{Texts::tr("Revert"), QMessageBox::AcceptRole}, {Texts::tr("Cancel"), QMessageBox::RejectRole}},
+               1) == 0;
 }
 
 std::optional<QUrl> MessageBoxDocumentInteraction::chooseSaveLocation(Document &document, QWidget *window) {

@@ -23,8 +23,9 @@ namespace SavePanel {
 QString identifier() { return QStringLiteral("Quillet.SavePanel.v2"); }
 
 QStringList nameFilters() {
-    return {Texts::tr("Plain Text (*.txt *.text)"), Texts::tr("HTML (*.html *.htm)"), Texts::tr("Markdown (*.md *.markdown)"),
-            Texts::tr("Comma-Separated Values (*.csv)"), Texts::tr("All Files (*)")};
+    return {Texts::tr("Plain Text (*.txt *.text)"), Texts::tr("HTML (*.html *.htm)"),
+            Texts::tr("Markdown (*.md *.markdown)"), Texts::tr("Comma-Separated Values (*.csv)"),
+            Texts::tr("All Files (*)")};
 }
 
 QString nameFilterForExtension(const QString &extension) {

@@ -164,7 +164,8 @@ QImage SvgRasterizer::render(const QByteArray &document, QSizeF logicalSize, qre
             if (layer.isNull()) continue;
             if (chain == split.masks.constEnd()) continue; // an unknown mask hides its content
             const QList<const Node *> &maskChain = *chain;
-            const QImage mask = draw(documentAlongChain(maskChain.first(maskChain.size() - 1), *maskChain.last()), pixels);
+            const QImage mask =
+                draw(documentAlongChain(maskChain.first(maskChain.size() - 1), *maskChain.last()), pixels);
             if (mask.isNull()) continue;
             applyMask(layer, mask);
             painter.drawImage(0, 0, layer);

@@ -39,7 +39,9 @@ QByteArray symbolDocument(const QString &name) {
 
 } // namespace
 
-QString SymbolImage::resourcePath(const QString &name) { return QStringLiteral(":/symbols/") + name + QStringLiteral(".svg"); }
+QString SymbolImage::resourcePath(const QString &name) {
+    return QStringLiteral(":/symbols/") + name + QStringLiteral(".svg");
+}
 
 bool SymbolImage::exists(const QString &name) { return !symbolDocument(name).isEmpty(); }
 

@@ -18,8 +18,10 @@ Qt::Edges edgesAt(const QSize &frameSize, const QPoint &pos, int border) {
     if (nearTop || ((nearLeft || nearRight) && pos.y() < corner)) edges |= Qt::TopEdge;
     if (nearBottom || ((nearLeft || nearRight) && pos.y() >= frame.height() - corner)) edges |= Qt::BottomEdge;
     // A frame narrower than two corners would otherwise grab both opposite edges at once.
-    if ((edges & Qt::LeftEdge) && (edges & Qt::RightEdge)) edges &= nearLeft ? ~Qt::Edges(Qt::RightEdge) : ~Qt::Edges(Qt::LeftEdge);
-    if ((edges & Qt::TopEdge) && (edges & Qt::BottomEdge)) edges &= nearTop ? ~Qt::Edges(Qt::BottomEdge) : ~Qt::Edges(Qt::TopEdge);
+    if ((edges & Qt::LeftEdge) && (edges & Qt::RightEdge))
+        edges &= nearLeft ? ~Qt::Edges(Qt::RightEdge) : ~Qt::Edges(Qt::LeftEdge);
+    if ((edges & Qt::TopEdge) && (edges & Qt::BottomEdge))
+        edges &= nearTop ? ~Qt::Edges(Qt::BottomEdge) : ~Qt::Edges(Qt::TopEdge);
     return edges;
 }
 

@@ -33,9 +33,7 @@ StatusItem::StatusItem(QObject *parent) : QObject(parent), m_tray(std::make_uniq
     m_tray->show();
 }
 
-StatusItem::~StatusItem() {
-    m_tray->hide();
-}
+StatusItem::~StatusItem() { m_tray->hide(); }
 
 void StatusItem::activate(const QRect &anchor) {
     m_pointerRect = anchor;
@@ -62,13 +60,9 @@ QRect StatusItem::buttonRect() const {
     return m_pointerRect;
 }
 
-QString StatusItem::toolTip() const {
-    return m_tray->toolTip();
-}
+QString StatusItem::toolTip() const { return m_tray->toolTip(); }
 
-bool StatusItem::isTrayAvailable() const {
-    return QSystemTrayIcon::isSystemTrayAvailable();
-}
+bool StatusItem::isTrayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 void StatusItem::setDark(bool dark) {
     if (dark == m_dark) return;
@@ -76,16 +70,13 @@ void StatusItem::setDark(bool dark) {
     applyIcon();
 }
 
-void StatusItem::setPulseFrame(qreal scale, qreal opacity) {
-    applyIcon(scale, opacity);
-}
+void StatusItem::setPulseFrame(qreal scale, qreal opacity) { applyIcon(scale, opacity); }
 
 void StatusItem::applyIcon(qreal scale, qreal opacity) {
     const QColor stroke = m_dark ? QColor(0xf2, 0xf2, 0xf2) : QColor(0x1d, 0x1d, 0x1f);
     QIcon icon;
     // Trays ask for various sizes; give crisp ones for the common scales.
-    for (const qreal ratio : {1.0, 2.0})
-        icon.addPixmap(QPixmap::fromImage(iconImage(stroke, ratio, scale, opacity)));
+    for (const qreal ratio : {1.0, 2.0}) icon.addPixmap(QPixmap::fromImage(iconImage(stroke, ratio, scale, opacity)));
     m_tray->setIcon(icon);
 }
 

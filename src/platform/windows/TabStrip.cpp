@@ -54,7 +54,9 @@ TabStrip::TabStrip(TabGroup *group, QWidget *parent)
     rebuild();
 }
 
-Window *TabStrip::windowAt(int index) const { return index >= 0 && index < m_windows.size() ? m_windows.at(index).data() : nullptr; }
+Window *TabStrip::windowAt(int index) const {
+    return index >= 0 && index < m_windows.size() ? m_windows.at(index).data() : nullptr;
+}
 
 QWidget *TabStrip::closeButtonAt(int index) const { return m_bar->tabButton(index, QTabBar::LeftSide); }
 

@@ -43,11 +43,7 @@ void WindowButton::paintEvent(QPaintEvent *) {
         painter.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
         painter.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
         break;
-    case Kind::minimize:
-        painter.drawLine(c + QPointF(-r, 0), c + QPointF(r, 0));
-        break;
-    case Kind::zoom:
-        painter.drawRect(QRectF(c - QPointF(r, r), c + QPointF(r, r)));
-        break;
+    case Kind::minimize: painter.drawLine(c + QPointF(-r, 0), c + QPointF(r, 0)); break;
+    case Kind::zoom: painter.drawRect(QRectF(c - QPointF(r, r), c + QPointF(r, r))); break;
     }
 }

@@ -53,7 +53,8 @@ WindowFrame::WindowFrame(TabGroup *group)
     // The frame outlives none of its tabs' moves: the menu goes to whichever window is selected now.
     m_titleBar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_titleBar, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (Window *window = selectedWindow()) Q_EMIT window->titleBarContextMenuRequested(m_titleBar->mapToGlobal(pos));
+        if (Window *window = selectedWindow())
+            Q_EMIT window->titleBarContextMenuRequested(m_titleBar->mapToGlobal(pos));
     });
     connect(group, &TabGroup::selectedWindowChanged, this, &WindowFrame::showSelectedWindow);
     connect(group, &TabGroup::windowsChanged, this, &WindowFrame::updateTabStrip);
@@ -141,8 +142,7 @@ void WindowFrame::zoom() {
 }
 
 void WindowFrame::orderFront() {
-    if (isMinimized())
-        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    if (isMinimized()) setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
     raise();
     WindowOrder::shared().bringToFront(this);
@@ -166,12 +166,15 @@ void WindowFrame::startNextSheet() {
     while (!m_sheets.isEmpty() && !m_sheets.first().dialog) m_sheets.removeFirst();
     if (m_sheets.isEmpty()) return;
     QDialog *dialog = m_sheets.first().dialog.data();
-    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
-        if (m_sheets.isEmpty() || m_sheets.first().dialog != dialog) return;
-        const std::function<void(int)> completion = m_sheets.takeFirst().completion;
-        if (completion) completion(result);
-        startNextSheet();
-    }, Qt::SingleShotConnection);
+    connect(
+        dialog, &QDialog::finished, this,
+        [this, dialog](int result) {
+            if (m_sheets.isEmpty() || m_sheets.first().dialog != dialog) return;
+            const std::function<void(int)> completion = m_sheets.takeFirst().completion;
+            if (completion) completion(result);
+            startNextSheet();
+        },
+        Qt::SingleShotConnection);
     dialog->open();
 }
 
@@ -235,8 +238,8 @@ void WindowFrame::applyLevel() {
     const bool floating = selected && selected->level() == WindowLevel::floating;
     if (floating == m_floating) return;
     m_floating = floating;
-    const Qt::WindowFlags flags = floating ? windowFlags() | Qt::WindowStaysOnTopHint
-                                           : windowFlags() & ~Qt::WindowStaysOnTopHint;
+    const Qt::WindowFlags flags =
+        floating ? windowFlags() | Qt::WindowStaysOnTopHint : windowFlags() & ~Qt::WindowStaysOnTopHint;
     // Changing the widget's flags would re-create and re-show the window: set the platform
     // window's flag instead and only record it on the widget.
     if (QWindow *handle = windowHandle()) {
@@ -327,7 +330,8 @@ void WindowFrame::continueTitleBarDrag(const QPoint &global) {
             // Dragging a zoomed frame restores it under the pointer, keeping the grabbed point.
             const double ratio = width() > 0 ? double(m_dragStart.x() - x()) / width() : 0.5;
             showNormal();
-            m_dragStartGeometry = QRect(QPoint(m_dragStart.x() - int(ratio * normalGeometry().width()), m_dragStart.y() - m_titleBar->height() / 2),
+            m_dragStartGeometry = QRect(QPoint(m_dragStart.x() - int(ratio * normalGeometry().width()),
+                                               m_dragStart.y() - m_titleBar->height() / 2),
                                         normalGeometry().size());
         }
         if (!movesByHand()) {
@@ -353,7 +357,8 @@ void WindowFrame::endTitleBarDrag(const QPoint &global) {
 }
 
 void WindowFrame::mousePressEvent(QMouseEvent *event) {
-    const Qt::Edges edges = isZoomed() ? Qt::Edges() : FrameGeometry::edgesAt(size(), event->position().toPoint(), resizeBorder);
+    const Qt::Edges edges =
+        isZoomed() ? Qt::Edges() : FrameGeometry::edgesAt(size(), event->position().toPoint(), resizeBorder);
     if (event->button() != Qt::LeftButton || !edges) return QWidget::mousePressEvent(event);
     if (!movesByHand()) {
         if (QWindow *handle = windowHandle()) handle->startSystemResize(edges);
@@ -371,7 +376,8 @@ void WindowFrame::mouseMoveEvent(QMouseEvent *event) {
         setGeometry(FrameGeometry::resized(m_dragStartGeometry, m_dragEdges, delta, minimumSize()));
         return;
     }
-    const Qt::Edges edges = isZoomed() ? Qt::Edges() : FrameGeometry::edgesAt(size(), event->position().toPoint(), resizeBorder);
+    const Qt::Edges edges =
+        isZoomed() ? Qt::Edges() : FrameGeometry::edgesAt(size(), event->position().toPoint(), resizeBorder);
     const bool diagonalDown = edges == (Qt::TopEdge | Qt::LeftEdge) || edges == (Qt::BottomEdge | Qt::RightEdge);
     const bool diagonalUp = edges == (Qt::TopEdge | Qt::RightEdge) || edges == (Qt::BottomEdge | Qt::LeftEdge);
     if (diagonalDown)

@@ -56,7 +56,8 @@ TEST_F(NoteWindowCleanupTest, ConfirmationSaysWhetherLinesWentWithTheGreenCheckO
         window.showWindow();
         testsupport::spinEventLoop();
         const QColor green =
-            SemanticColors::forAppearance(mode == AppearanceMode::dark ? Appearance::dark : Appearance::light).systemGreen;
+            SemanticColors::forAppearance(mode == AppearanceMode::dark ? Appearance::dark : Appearance::light)
+                .systemGreen;
         CopyConfirmationView &confirmation = *window.editor()->copyConfirmationView();
 
         const struct {

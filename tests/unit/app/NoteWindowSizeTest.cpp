@@ -18,9 +18,8 @@ TEST(NoteWindowSize, HugeStoredSizesAreClampedToTheScreenAndStayStored) {
     AppServices services(defaults);
     MessageBoxDocumentInteraction interaction(defaults);
     QuilletDocumentController controller(interaction);
-    NoteDocument::setWindowControllerFactory([&](NoteDocument &document) {
-        return std::make_unique<NoteWindowController>(document, services, controller);
-    });
+    NoteDocument::setWindowControllerFactory(
+        [&](NoteDocument &document) { return std::make_unique<NoteWindowController>(document, services, controller); });
     QScreen *screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
     const QRect available = screen->availableGeometry();

@@ -33,9 +33,8 @@ TEST(OpenFailures, ManyFilesThatFailAreOneAlertAndTheGoodOneStillOpens) {
     AppServices services(defaults);
     CountingInteraction interaction;
     QuilletDocumentController controller(interaction);
-    NoteDocument::setWindowControllerFactory([&](NoteDocument &document) {
-        return std::make_unique<NoteWindowController>(document, services, controller);
-    });
+    NoteDocument::setWindowControllerFactory(
+        [&](NoteDocument &document) { return std::make_unique<NoteWindowController>(document, services, controller); });
     AppDelegate delegate(services, controller);
 
     const QString dir = testsupport::makeTempDir();

@@ -77,11 +77,11 @@ TEST_F(AutoPasteCoordinatorTest, CapturesEachLaterCopyWithTheSeparatorReadAtCapt
         AutoPasteSeparator separator;
         const char16_t *contents;
     } steps[] = {
-        {QStringLiteral("alpha"), AutoPasteSeparator::comma, u"alpha"},           // empty note: no separator
-        {QStringLiteral("alpha"), AutoPasteSeparator::comma, u"alpha,alpha"},     // repeats count
-        {std::nullopt, AutoPasteSeparator::comma, u"alpha,alpha"},                // a picture: skipped
-        {QString(), AutoPasteSeparator::comma, u"alpha,alpha"},                   // empty text: skipped
-        {QStringLiteral("  "), AutoPasteSeparator::none, u"alpha,alpha  "},       // white space is text
+        {QStringLiteral("alpha"), AutoPasteSeparator::comma, u"alpha"},       // empty note: no separator
+        {QStringLiteral("alpha"), AutoPasteSeparator::comma, u"alpha,alpha"}, // repeats count
+        {std::nullopt, AutoPasteSeparator::comma, u"alpha,alpha"},            // a picture: skipped
+        {QString(), AutoPasteSeparator::comma, u"alpha,alpha"},               // empty text: skipped
+        {QStringLiteral("  "), AutoPasteSeparator::none, u"alpha,alpha  "},   // white space is text
         {QStringLiteral("b\r\nc"), AutoPasteSeparator::newLine, u"alpha,alpha  \nb\r\nc"},
         {QStringLiteral("d"), AutoPasteSeparator::commaSpace, u"alpha,alpha  \nb\r\nc, d"},
     };

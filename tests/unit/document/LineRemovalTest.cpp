@@ -103,8 +103,16 @@ TEST(LineRemovalTest, SelectionLimitsWhichLinesTakePart) {
         {"lines 2 to 3 do not see line 1", duplicateLines, lines, {{2, 4}}, lines},
         {"lines 1 to 3 do", duplicateLines, lines, {{0, 6}}, u"x\ny\nz\n"_s},
         {"selection of the content alone is enough", duplicateLines, lines, {{0, 5}}, u"x\ny\nz\n"_s},
-        {"a line the selection covers in part stays out", duplicateLines, u"ab\nab\n"_s, {{0, 3}, {4, 2}}, u"ab\nab\n"_s},
-        {"the same line covered by two touching selections", duplicateLines, u"ab\nab\n"_s, {{0, 3}, {3, 2}}, u"ab\n"_s},
+        {"a line the selection covers in part stays out",
+         duplicateLines,
+         u"ab\nab\n"_s,
+         {{0, 3}, {4, 2}},
+         u"ab\nab\n"_s},
+        {"the same line covered by two touching selections",
+         duplicateLines,
+         u"ab\nab\n"_s,
+         {{0, 3}, {3, 2}},
+         u"ab\n"_s},
         {"two separate selections", duplicateLines, lines, {{0, 1}, {4, 1}}, u"x\ny\nz\n"_s},
         {"caret means the whole note", duplicateLines, lines, {{3, 0}}, u"x\ny\nz\n"_s},
         {"selection beyond the text is clamped", duplicateLines, lines, {{-3, 100}}, u"x\ny\nz\n"_s},
@@ -128,7 +136,8 @@ QString expectedAfterCleanup(const QString &text, LineCleanupKind kind, const Ra
     std::vector<bool> covered(text.size(), false);
     bool anyCovered = false;
     for (const TextRange &range : selection)
-        for (qsizetype i = std::max<qsizetype>(range.location, 0); i < std::min(range.location + range.length, text.size()); ++i)
+        for (qsizetype i = std::max<qsizetype>(range.location, 0);
+             i < std::min(range.location + range.length, text.size()); ++i)
             covered[i] = anyCovered = true;
     auto inside = [&](qsizetype from, qsizetype to) {
         if (!anyCovered) return true;
@@ -147,7 +156,8 @@ QString expectedAfterCleanup(const QString &text, LineCleanupKind kind, const Ra
     auto judge = [&](qsizetype contentEnd, qsizetype end) {
         const QString content = text.mid(start, contentEnd - start);
         const bool takesPart = content.isEmpty() ? inside(start, end) : inside(start, contentEnd);
-        const bool blank = std::all_of(content.begin(), content.end(), [&](QChar c) { return isWhiteSpace(c.unicode()); });
+        const bool blank =
+            std::all_of(content.begin(), content.end(), [&](QChar c) { return isWhiteSpace(c.unicode()); });
         bool remove = false;
         if (takesPart && kind == LineCleanupKind::emptyLines) remove = blank;
         if (takesPart && kind == LineCleanupKind::duplicateLines && !blank) {
@@ -166,8 +176,9 @@ QString expectedAfterCleanup(const QString &text, LineCleanupKind kind, const Ra
 }
 
 TEST(LineRemovalTest, RandomTextsAgreeWithAnIndependentModel) {
-    const QString pieces[] = {u"a"_s, u"b"_s, u"A"_s, u" "_s, u"\t"_s, u"\u00A0"_s, u"\u2028"_s, u"\u200B"_s,
-                              u"\U0001F600"_s, u"\u00E9"_s, u"e\u0301"_s, u"\n"_s, u"\n"_s, u"\r"_s, u"\r\n"_s, u"\r\n"_s};
+    const QString pieces[] = {u"a"_s,      u"b"_s,      u"A"_s,          u" "_s,      u"\t"_s,      u"\u00A0"_s,
+                              u"\u2028"_s, u"\u200B"_s, u"\U0001F600"_s, u"\u00E9"_s, u"e\u0301"_s, u"\n"_s,
+                              u"\n"_s,     u"\r"_s,     u"\r\n"_s,       u"\r\n"_s};
     QRandomGenerator random(20240611);
     for (int round = 0; round < 3000; ++round) {
         QString text;
@@ -203,12 +214,14 @@ TEST(LineRemovalTest, LongTextsAgreeWithTheModelWhereverABreakFalls) {
                 const qsizetype breakAt = boundary - 1 + shift;
                 // Long lines keep the model quick: a repeated one, a blank one.
                 QString line = text.size() % 3 ? u"same"_s.repeated(250) : u" "_s;
-                if (text.size() + line.size() > breakAt) line = QString(std::max<qsizetype>(breakAt - text.size(), 0), u'x');
+                if (text.size() + line.size() > breakAt)
+                    line = QString(std::max<qsizetype>(breakAt - text.size(), 0), u'x');
                 text += line + lineBreak;
             }
             text += u"same"_s;
             for (const LineCleanupKind kind : {LineCleanupKind::emptyLines, LineCleanupKind::duplicateLines})
-                ASSERT_EQ(removeRanges(text, LineRemoval::rangesToRemove(text, kind, {})), expectedAfterCleanup(text, kind, {}))
+                ASSERT_EQ(removeRanges(text, LineRemoval::rangesToRemove(text, kind, {})),
+                          expectedAfterCleanup(text, kind, {}))
                     << "break " << lineBreak.toUtf8().toPercentEncoding().constData() << " shift " << shift;
         }
     }

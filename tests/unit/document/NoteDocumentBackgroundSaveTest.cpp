@@ -26,8 +26,10 @@ TEST(NoteDocumentBackgroundSaveTest, MakesTheSameBytesOrErrorAsAPlainSave) {
         // Pairs at even and at odd offsets: a piece boundary splits one of them either way.
         {"pairs", longText(QString(), QStringLiteral("\U0001F600"))},
         {"pairs shifted", longText(QStringLiteral("a"), QStringLiteral("\U0001F600"))},
-        {"lone high inside", longText(QString(), QStringLiteral("ab"), QString(high) + QStringLiteral("x") + QStringLiteral("ab").repeated(100))},
-        {"lone low inside", longText(QString(), QStringLiteral("ab"), QString(low) + QStringLiteral("ab").repeated(100))},
+        {"lone high inside", longText(QString(), QStringLiteral("ab"),
+                                      QString(high) + QStringLiteral("x") + QStringLiteral("ab").repeated(100))},
+        {"lone low inside",
+         longText(QString(), QStringLiteral("ab"), QString(low) + QStringLiteral("ab").repeated(100))},
         {"high at the end", longText(QString(), QStringLiteral("ab"), QString(high))},
     };
     for (const auto &c : cases) {

@@ -17,8 +17,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const Error kInvalidUtf8{FileErrors::domain, FileErrors::readInapplicableStringEncoding,
-                         u"This file is not valid UTF-8 plain text."_s, {}};
+const Error kInvalidUtf8{
+    FileErrors::domain, FileErrors::readInapplicableStringEncoding, u"This file is not valid UTF-8 plain text."_s, {}};
 
 void setText(NoteDocument &document, const QString &text) {
     document.textStorage()->replaceCharacters(TextRange{0, document.textStorage()->length()}, text);
@@ -126,8 +126,10 @@ TEST(NoteDocumentFileTest, TextUtf8CannotHoldFailsToSaveAndLosesNothing) {
 
     Error error;
     EXPECT_FALSE(document.dataOfType(document.fileType(), &error));
-    const Error expected{FileErrors::domain, FileErrors::writeInapplicableStringEncoding,
-                         u"The note could not be encoded as UTF-8."_s, {}};
+    const Error expected{FileErrors::domain,
+                         FileErrors::writeInapplicableStringEncoding,
+                         u"The note could not be encoded as UTF-8."_s,
+                         {}};
     EXPECT_EQ(error, expected);
 
     error = {};

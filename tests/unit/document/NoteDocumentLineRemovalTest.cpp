@@ -42,9 +42,15 @@ TEST_F(NoteDocumentLineRemovalTest, RemovalIsOneNamedStepThatUndoesAndRedoes) {
         QString before, after, name;
         Ranges removed;
     } cases[] = {
-        {LineCleanupKind::emptyLines, u"a\n\n \r\nb\n\n\U0001F600\r\n"_s, u"a\nb\n\U0001F600\r\n"_s, u"Remove Empty Lines"_s,
+        {LineCleanupKind::emptyLines,
+         u"a\n\n \r\nb\n\n\U0001F600\r\n"_s,
+         u"a\nb\n\U0001F600\r\n"_s,
+         u"Remove Empty Lines"_s,
          {{2, 4}, {8, 1}}},
-        {LineCleanupKind::duplicateLines, u"x\r\ny\r\nx\r\ny"_s, u"x\r\ny\r\n"_s, u"Remove Duplicate Lines"_s,
+        {LineCleanupKind::duplicateLines,
+         u"x\r\ny\r\nx\r\ny"_s,
+         u"x\r\ny\r\n"_s,
+         u"Remove Duplicate Lines"_s,
          {{6, 4}}},
     };
     for (const auto &c : cases) {
@@ -150,12 +156,14 @@ TEST_F(NoteDocumentLineRemovalTest, RandomCleanUpsUndoToTheExactText) {
         ASSERT_TRUE(note.readFromData(original.toUtf8(), {}, nullptr));
         UndoManager &manager = *note.undoManager();
         Ranges selection;
-        if (random.bounded(2)) selection.append({random.bounded(int(original.size()) + 1), random.bounded(int(original.size()) + 1)});
+        if (random.bounded(2))
+            selection.append({random.bounded(int(original.size()) + 1), random.bounded(int(original.size()) + 1)});
         const LineCleanupKind kind = random.bounded(2) ? LineCleanupKind::emptyLines : LineCleanupKind::duplicateLines;
 
         const Ranges removed = note.removeLines(kind, selection);
         QString expected = original;
-        for (auto range = removed.crbegin(); range != removed.crend(); ++range) expected.remove(range->location, range->length);
+        for (auto range = removed.crbegin(); range != removed.crend(); ++range)
+            expected.remove(range->location, range->length);
         const QString after = note.textStorage()->string();
         ASSERT_EQ(after, expected) << "round " << round;
         ASSERT_EQ(manager.undoCount(), removed.isEmpty() ? 0 : 1) << "round " << round;

@@ -17,7 +17,8 @@ void typeAtEnd(NoteDocument &document, const QString &text) {
     const TextRange inserted{storage->length(), text.size()};
     storage->replaceCharacters(TextRange{inserted.location, 0}, text);
     document.updateChangeCount(Document::ChangeKind::Done);
-    document.undoManager()->registerUndo(storage, [storage, inserted] { storage->replaceCharacters(inserted, QString()); });
+    document.undoManager()->registerUndo(storage,
+                                         [storage, inserted] { storage->replaceCharacters(inserted, QString()); });
     document.undoManager()->setActionName(u"Typing"_s);
 }
 
@@ -37,7 +38,8 @@ TEST_F(NoteDocumentUndoTest, AutoPasteJoinsPiecesWithTheSeparator) {
         std::optional<TextRange> range;
     } cases[] = {
         {"empty note takes no separator", u""_s, u"first"_s, u", "_s, u"first"_s, TextRange{0, 5}},
-        {"separator before later pieces", u"first"_s, u"\U0001F600"_s, u", "_s, u"first, \U0001F600"_s, TextRange{5, 4}},
+        {"separator before later pieces", u"first"_s, u"\U0001F600"_s, u", "_s, u"first, \U0001F600"_s,
+         TextRange{5, 4}},
         {"empty text still adds the separator", u"a"_s, u""_s, u"\n"_s, u"a\n"_s, TextRange{1, 1}},
         {"no separator", u"a"_s, u"b"_s, u""_s, u"ab"_s, TextRange{1, 1}},
         {"empty piece", u"a"_s, u""_s, u""_s, u"a"_s, std::nullopt},

@@ -21,8 +21,8 @@ public:
     std::vector<Call> calls;
 
     void lineStatisticsWillReplace(const TextStorage &currentText, TextRange range, QStringView replacement) override {
-        calls.push_back({currentText.substring({0, currentText.length()}), currentText.string(), range,
-                         replacement.toString()});
+        calls.push_back(
+            {currentText.substring({0, currentText.length()}), currentText.string(), range, replacement.toString()});
     }
 };
 

@@ -43,9 +43,7 @@ protected:
         statistics.requestStatistics();
         ASSERT_TRUE(testsupport::runUntil([&] { return !scheduler.isCounting() && scheduler.pendingCount() == 0; }));
     }
-    DocumentStatistics exact() const {
-        return *countStatistics(storage.string(), allStatisticsMetrics);
-    }
+    DocumentStatistics exact() const { return *countStatistics(storage.string(), allStatisticsMetrics); }
 
     UserDefaults defaults;
     DocumentStatisticsPreferences preferences{defaults};
@@ -132,8 +130,9 @@ TEST_F(EditorStatisticsTest, TrackedLinesAlwaysEqualACountOnRandomEdits) {
     preferences.setMetrics(StatisticsMetric::lines); // keeps each background recount cheap
     setText(largeText(1500));
     QRandomGenerator random(20261216);
-    const QString pieces[] = {QStringLiteral("\r"), QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("x"),
-                              QStringLiteral("a\rb"), QStringLiteral("\n\r"), QStringLiteral("😀"), QString()};
+    const QString pieces[] = {
+        QStringLiteral("\r"),   QStringLiteral("\n"),   QStringLiteral("\r\n"), QStringLiteral("x"),
+        QStringLiteral("a\rb"), QStringLiteral("\n\r"), QStringLiteral("😀"),    QString()};
     for (int step = 0; step < 300; ++step) {
         const qsizetype length = storage.length();
         const qsizetype location = random.bounded(static_cast<int>(length + 1));

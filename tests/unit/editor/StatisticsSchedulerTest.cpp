@@ -39,7 +39,8 @@ struct Gate {
 
 class FakeEditor final : public StatisticsClient {
 public:
-    FakeEditor(QString name, std::vector<QString> &log, Gate &gate) : m_name(std::move(name)), m_log(log), m_gate(gate) {}
+    FakeEditor(QString name, std::vector<QString> &log, Gate &gate)
+        : m_name(std::move(name)), m_log(log), m_gate(gate) {}
 
     qint64 revision = 1;
     bool visible = true;
@@ -68,7 +69,9 @@ public:
             return std::optional<DocumentStatistics>(s);
         };
     }
-    void setStatisticsActiveToken(std::shared_ptr<StatisticsCancellationToken> token) override { activeToken = std::move(token); }
+    void setStatisticsActiveToken(std::shared_ptr<StatisticsCancellationToken> token) override {
+        activeToken = std::move(token);
+    }
     void applyStatisticsResult(const DocumentStatistics &result, qint64 forRevision, StatisticsMetrics) override {
         if (forRevision == revision) applied.push_back(result);
     }
@@ -182,8 +185,9 @@ TEST(StatisticsScheduler, CountingSeveralTextsSumsEachMetricOrGivesNothing) {
         return std::optional<DocumentStatistics>(s);
     };
     QString scratch;
-    const auto lines = StatisticsScheduler::countTexts({TextSnapshot(QStringLiteral("a")), TextSnapshot(QStringLiteral("b"))},
-                                                       StatisticsMetric::lines, calculator, nullptr, scratch);
+    const auto lines =
+        StatisticsScheduler::countTexts({TextSnapshot(QStringLiteral("a")), TextSnapshot(QStringLiteral("b"))},
+                                        StatisticsMetric::lines, calculator, nullptr, scratch);
     ASSERT_TRUE(lines.has_value());
     EXPECT_EQ(lines->lines, 2) << "two selected words on one line show 2 lines";
     EXPECT_FALSE(lines->characters.has_value());
@@ -192,13 +196,14 @@ TEST(StatisticsScheduler, CountingSeveralTextsSumsEachMetricOrGivesNothing) {
                                                  nullptr, scratch));
     StatisticsCancellationToken cancelled;
     cancelled.cancel();
-    EXPECT_FALSE(StatisticsScheduler::countTexts({TextSnapshot(QStringLiteral("a"))}, StatisticsMetric::lines, calculator,
-                                                 &cancelled, scratch));
+    EXPECT_FALSE(StatisticsScheduler::countTexts({TextSnapshot(QStringLiteral("a"))}, StatisticsMetric::lines,
+                                                 calculator, &cancelled, scratch));
 }
 
 TEST(StatisticsScheduler, TextsInPiecesAreJoinedBeforeCounting) {
     QStringList seen;
-    const StatisticsCalculator calculator = [&seen](QStringView text, StatisticsMetrics, const StatisticsCancellationToken *) {
+    const StatisticsCalculator calculator = [&seen](QStringView text, StatisticsMetrics,
+                                                    const StatisticsCancellationToken *) {
         seen.append(text.toString());
         DocumentStatistics s;
         s.characters = text.size();
@@ -214,5 +219,6 @@ TEST(StatisticsScheduler, TextsInPiecesAreJoinedBeforeCounting) {
                                                          calculator, nullptr, scratch);
     ASSERT_TRUE(counted.has_value());
     EXPECT_EQ(counted->characters, 21 + 3 + 2);
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("234567890123456789012"), QStringLiteral("890"), QStringLiteral("45")}));
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("234567890123456789012"), QStringLiteral("890"), QStringLiteral("45")}));
 }

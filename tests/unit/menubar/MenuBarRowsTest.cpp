@@ -6,17 +6,13 @@
 
 namespace {
 
-QUrl file(const QString &path) {
-    return QUrl::fromLocalFile(path);
-}
+QUrl file(const QString &path) { return QUrl::fromLocalFile(path); }
 
 MenuBarOpenDocumentDescriptor titled(const QString &path) {
     return {QUrl::fromLocalFile(path).fileName(), file(path), false};
 }
 
-MenuBarOpenDocumentDescriptor untitled() {
-    return {QStringLiteral("Untitled"), QUrl(), false};
-}
+MenuBarOpenDocumentDescriptor untitled() { return {QStringLiteral("Untitled"), QUrl(), false}; }
 
 QStringList titlesOf(const QList<MenuBarDocumentDescriptor> &entries) {
     QStringList titles;
@@ -34,7 +30,8 @@ TEST(MenuBarRowsTest, TitlesTellEveryOpenNoteApart) {
     } cases[] = {
         {"untitled notes are numbered from the second",
          {untitled(), titled(QStringLiteral("/a/todo.txt")), untitled(), untitled()},
-         {QStringLiteral("Untitled"), QStringLiteral("todo.txt"), QStringLiteral("Untitled 2"), QStringLiteral("Untitled 3")}},
+         {QStringLiteral("Untitled"), QStringLiteral("todo.txt"), QStringLiteral("Untitled 2"),
+          QStringLiteral("Untitled 3")}},
         {"a name shared by two files gets each file's folder",
          {titled(QStringLiteral("/home/work/notes.txt")), titled(QStringLiteral("/home/play/notes.txt"))},
          {QStringLiteral("notes.txt \u2014 work"), QStringLiteral("notes.txt \u2014 play")}},
@@ -70,8 +67,8 @@ TEST(MenuBarRowsTest, RecentListSkipsOpenAndRepeatedFilesAndStopsAtEight) {
 }
 
 TEST(MenuBarRowsTest, RecentNameUsedByAnOpenNoteGetsItsFolder) {
-    const auto entries = MenuBarRows::recentEntries({titled(QStringLiteral("/open/plan.txt"))},
-                                                    {file(QStringLiteral("/old/plan.txt"))});
+    const auto entries =
+        MenuBarRows::recentEntries({titled(QStringLiteral("/open/plan.txt"))}, {file(QStringLiteral("/old/plan.txt"))});
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].title, QStringLiteral("plan.txt \u2014 old"));
 }

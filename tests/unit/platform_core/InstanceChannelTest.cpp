@@ -13,10 +13,10 @@
 TEST(InstanceChannel, ArgumentsBecomeAbsoluteFileUrlsAndOtherUrlsPassThrough) {
     const QString dir = testsupport::makeTempDir();
     QFile(dir + QStringLiteral("/a b.txt")).open(QIODevice::WriteOnly);
-    const QStringList urls = InstanceChannel::urlsFromArguments(
-        {QStringLiteral("a b.txt"), QStringLiteral("/abs/n.txt"), QStringLiteral("https://example.com/x"),
-         QStringLiteral("new.txt")},
-        dir);
+    const QStringList urls =
+        InstanceChannel::urlsFromArguments({QStringLiteral("a b.txt"), QStringLiteral("/abs/n.txt"),
+                                            QStringLiteral("https://example.com/x"), QStringLiteral("new.txt")},
+                                           dir);
     ASSERT_EQ(urls.size(), 4);
     EXPECT_EQ(QUrl(urls[0]).toLocalFile(), dir + QStringLiteral("/a b.txt"));
     EXPECT_EQ(QUrl(urls[1]).toLocalFile(), QStringLiteral("/abs/n.txt"));
@@ -44,7 +44,8 @@ TEST(InstanceChannel, ARunningInstanceReceivesTheRequest) {
         return channel.handOver(InstanceRequest{{QStringLiteral("file:///tmp/x.txt")}});
     });
     ASSERT_TRUE(testsupport::runUntil([&] { return gotRequest; }));
-    ASSERT_TRUE(testsupport::runUntil([&] { return client.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return client.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }));
     EXPECT_TRUE(client.get());
     EXPECT_EQ(received, QStringList{QStringLiteral("file:///tmp/x.txt")});
 }

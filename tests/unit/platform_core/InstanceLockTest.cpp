@@ -23,7 +23,8 @@ namespace {
 
 QString socketIn(const QString &folder) { return folder + QStringLiteral("/instance.sock"); }
 
-template <typename T> bool isReady(const std::future<T> &future) {
+template <typename T>
+bool isReady(const std::future<T> &future) {
     return future.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
 }
 
@@ -83,7 +84,8 @@ TEST(InstanceLock, TheLockOfACopyKilledOutrightIsTakenOver) {
 
     InstanceChannel next(socket);
     EXPECT_EQ(next.start(InstanceRequest{}, 1000), InstanceChannel::Role::Primary);
-    auto later = std::async(std::launch::async, [socket] { return InstanceChannel(socket).start(InstanceRequest{}, 1000); });
+    auto later =
+        std::async(std::launch::async, [socket] { return InstanceChannel(socket).start(InstanceRequest{}, 1000); });
     ASSERT_TRUE(testsupport::runUntil([&] { return isReady(later); }));
     EXPECT_EQ(later.get(), InstanceChannel::Role::HandedOver);
 }
@@ -110,8 +112,16 @@ TEST(InstanceLock, AFolderOthersControlIsRefusedAndTheCopyRunsAlone) {
         std::function<void(const QString &)> plant;
     };
     const std::vector<Case> cases = {
-        {"writable by everyone", [](const QString &path) { QDir().mkpath(path); ::chmod(QFile::encodeName(path), 0777); }},
-        {"writable by the group", [](const QString &path) { QDir().mkpath(path); ::chmod(QFile::encodeName(path), 0770); }},
+        {"writable by everyone",
+         [](const QString &path) {
+             QDir().mkpath(path);
+             ::chmod(QFile::encodeName(path), 0777);
+         }},
+        {"writable by the group",
+         [](const QString &path) {
+             QDir().mkpath(path);
+             ::chmod(QFile::encodeName(path), 0770);
+         }},
         {"a link to a folder", [&](const QString &path) { QFile::link(base + QStringLiteral("/real"), path); }},
         {"a file", [](const QString &path) { QFile(path).open(QIODevice::WriteOnly); }},
         {"another user's",
@@ -123,7 +133,8 @@ TEST(InstanceLock, AFolderOthersControlIsRefusedAndTheCopyRunsAlone) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString folder = base + QLatin1Char('/') + QString::fromLatin1(c.name).replace(QLatin1Char(0x20), QLatin1Char(0x2d));
+        const QString folder =
+            base + QLatin1Char('/') + QString::fromLatin1(c.name).replace(QLatin1Char(0x20), QLatin1Char(0x2d));
         c.plant(folder);
         QString problem;
         EXPECT_FALSE(InstanceChannel::prepareFolder(folder, &problem));

@@ -27,8 +27,8 @@ TEST(SystemPasteboard, CountsReplacementsAndReadsOnlyPlainText) {
         std::optional<QString> read;
     } cases[] = {
         {mimeData(QStringLiteral("a\r\nb")), QStringLiteral("a\r\nb")},
-        {mimeData(QStringLiteral("a\r\nb")), QStringLiteral("a\r\nb")},     // the same again still counts
-        {mimeData(QStringLiteral("hunter2"), "secret"), std::nullopt},       // a password manager's copy
+        {mimeData(QStringLiteral("a\r\nb")), QStringLiteral("a\r\nb")}, // the same again still counts
+        {mimeData(QStringLiteral("hunter2"), "secret"), std::nullopt},  // a password manager's copy
         {mimeData(QStringLiteral("shown"), "public"), QStringLiteral("shown")},
         {[] {
              auto *data = new QMimeData;

@@ -316,7 +316,7 @@ TEST_F(UndoManagerTest, RemovingATargetsActionsKeepsEveryOtherAction) {
     um.endUndoGrouping();
     step(um, other, u"C"_s);
     step(um, text, u"d"_s);
-    um.undo(); // leaves a redo step of text only
+    um.undo();           // leaves a redo step of text only
     text.append(u"e"_s); // opens the event group and clears the redo stack
     other.append(u"G"_s);
 
@@ -466,12 +466,12 @@ TEST_F(UndoManagerTest, ActionsMayReenterTheManager) {
     um.beginUndoGrouping();
     text.append(u"4"_s);
     um.registerUndo(this, [this] {
-        um.setLevelsOfUndo(1);     // trims the stacks mid-replay
-        um.undo();                 // ignored while replaying
-        um.beginUndoGrouping();    // left unbalanced: the replay closes it
+        um.setLevelsOfUndo(1);  // trims the stacks mid-replay
+        um.undo();              // ignored while replaying
+        um.beginUndoGrouping(); // left unbalanced: the replay closes it
         um.endUndoGrouping();
-        um.endUndoGrouping();      // closes the replay's group early
-        um.endUndoGrouping();      // nothing open: ignored
+        um.endUndoGrouping(); // closes the replay's group early
+        um.endUndoGrouping(); // nothing open: ignored
     });
     um.endUndoGrouping();
 
@@ -520,7 +520,10 @@ TEST(UndoManagerLifetime, GuardsLeaveAManagerDestroyedInTheirScopeAlone) {
 TEST(UndoManagerLifetime, DestroyedBeforeItsEventGroupCloses) {
     auto um = std::make_unique<UndoManager>();
     int destroyed = 0;
-    um->registerUndo(nullptr, [p = std::shared_ptr<int>(new int, [&](int *q) { delete q; ++destroyed; })] {});
+    um->registerUndo(nullptr, [p = std::shared_ptr<int>(new int, [&](int *q) {
+                                   delete q;
+                                   ++destroyed;
+                               })] {});
     um.reset();
     EXPECT_EQ(destroyed, 1);
     testsupport::spinEventLoop(); // the queued close must not touch the dead manager
@@ -547,7 +550,9 @@ TEST(UndoManagerSoak, UndoAllRestoresOriginalAndRedoAllRestoresFinal) {
 
         for (int i = 0; i < 1500; ++i) {
             switch (pick(10)) {
-            case 0: case 1: case 2: // an explicit step of a few edits, sometimes nested
+            case 0:
+            case 1:
+            case 2: // an explicit step of a few edits, sometimes nested
                 um.beginUndoGrouping();
                 for (int n = pick(3) + 1; n > 0; --n) {
                     if (pick(3) == 0) {
@@ -560,8 +565,10 @@ TEST(UndoManagerSoak, UndoAllRestoresOriginalAndRedoAllRestoresFinal) {
                 }
                 um.endUndoGrouping();
                 break;
-            case 3: case 4: edit(); break; // into the event group
-            case 5: case 6: um.undo(); break;
+            case 3:
+            case 4: edit(); break; // into the event group
+            case 5:
+            case 6: um.undo(); break;
             case 7: um.redo(); break;
             case 8: testsupport::spinEventLoop(1); break;
             case 9: // a redo chain walked forwards and backwards

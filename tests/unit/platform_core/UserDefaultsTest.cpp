@@ -149,7 +149,8 @@ TEST(UserDefaults, AnythingButARegularFileOfSensibleSizeIsMovedAsideUnread) {
         EXPECT_FALSE(readerWasBlocked);
         EXPECT_TRUE(defaults->keys().isEmpty());
         ASSERT_FALSE(defaults->corruptFileBackup().isEmpty());
-        EXPECT_TRUE(QFileInfo(defaults->corruptFileBackup()).exists() || QFileInfo(defaults->corruptFileBackup()).isSymLink());
+        EXPECT_TRUE(QFileInfo(defaults->corruptFileBackup()).exists() ||
+                    QFileInfo(defaults->corruptFileBackup()).isSymLink());
         defaults->setBool(QStringLiteral("fresh"), true);
         ASSERT_TRUE(defaults->synchronize());
         EXPECT_TRUE(QFileInfo(path).isFile());
@@ -177,7 +178,8 @@ TEST(UserDefaults, FullDiskKeepsTheOldFileAndTheValuesAndWritesThemLater) {
     // Once there is room again the pending values reach the disk by themselves.
     disk.empty();
     EXPECT_TRUE(testsupport::runUntil(
-        [&] { return UserDefaults(path).stringValue(QStringLiteral("appearanceMode")) == QStringLiteral("light"); }, 10000));
+        [&] { return UserDefaults(path).stringValue(QStringLiteral("appearanceMode")) == QStringLiteral("light"); },
+        10000));
 }
 
 TEST(UserDefaults, StandardPathFollowsXdgConfigHome) {

@@ -15,8 +15,11 @@ public:
 
     bool readFromData(const QByteArray &data, const QString &, Error *error) override {
         if (data.contains('\xff')) {
-            if (error) *error = Error{FileErrors::domain, FileErrors::readInapplicableStringEncoding,
-                                      QStringLiteral("This file is not valid UTF-8 plain text."), {}};
+            if (error)
+                *error = Error{FileErrors::domain,
+                               FileErrors::readInapplicableStringEncoding,
+                               QStringLiteral("This file is not valid UTF-8 plain text."),
+                               {}};
             return false;
         }
         bytes = data;
@@ -79,7 +82,8 @@ public:
     }
 
 private:
-    template <typename T> static T take(std::deque<T> &queue, T fallback) {
+    template <typename T>
+    static T take(std::deque<T> &queue, T fallback) {
         if (queue.empty()) return fallback;
         T value = queue.front();
         queue.pop_front();

@@ -23,7 +23,8 @@ QList<Entry> readList(const QString &path) {
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) continue;
         const QString name = xml.qualifiedName().toString();
-        if (name == QStringLiteral("bookmark")) entries.append({xml.attributes().value(QStringLiteral("href")).toString(), {}, {}});
+        if (name == QStringLiteral("bookmark"))
+            entries.append({xml.attributes().value(QStringLiteral("href")).toString(), {}, {}});
         else if (name == QStringLiteral("mime:mime-type") && !entries.isEmpty())
             entries.last().mimeType = xml.attributes().value(QStringLiteral("type")).toString();
         else if (name == QStringLiteral("bookmark:application") && !entries.isEmpty())
@@ -79,7 +80,8 @@ TEST(DesktopRecentFiles, KeepsOtherProgramsEntries) {
     const QUrl url = QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.txt")));
 
     QString problem;
-    ASSERT_TRUE(DesktopRecentFiles::addToList(list, url, QStringLiteral("text/plain"), &problem)) << problem.toStdString();
+    ASSERT_TRUE(DesktopRecentFiles::addToList(list, url, QStringLiteral("text/plain"), &problem))
+        << problem.toStdString();
     const QList<Entry> entries = readList(list);
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0].href, QStringLiteral("file:///home/someone/picture.png"));

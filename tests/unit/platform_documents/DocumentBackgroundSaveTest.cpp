@@ -100,12 +100,14 @@ TEST_F(DocumentBackgroundSaveTest, ChangesMadeDuringTheWriteStayUnsavedUntilTheN
         {"typing", [](ByteDocument &d) { d.edit("one two"); }},
         // Undone back to the old file's contents while the new ones are written: the file ends
         // up differing from the text, so the note must not look saved.
-        {"undo", [](ByteDocument &d) {
+        {"undo",
+         [](ByteDocument &d) {
              d.bytes = "old";
              d.updateChangeCount(Document::ChangeKind::Undone);
          }},
         // Undone, then a new step: the version written can no longer be reached by undo or redo.
-        {"undo and a new step", [](ByteDocument &d) {
+        {"undo and a new step",
+         [](ByteDocument &d) {
              d.bytes = "old";
              d.updateChangeCount(Document::ChangeKind::Undone);
              d.edit("other");
@@ -154,10 +156,9 @@ TEST_F(DocumentBackgroundSaveTest, TheProcessEndingWaitsForASlowWrite) {
         ByteDocumentController controller(interaction);
         ASSERT_TRUE(writeFile(path(QStringLiteral("quit.txt")), "old"));
         ByteDocument *document = nullptr;
-        controller.openDocument(QUrl::fromLocalFile(path(QStringLiteral("quit.txt"))), false,
-                                [&](Document *opened, bool, std::optional<Error>) {
-                                    document = static_cast<ByteDocument *>(opened);
-                                });
+        controller.openDocument(
+            QUrl::fromLocalFile(path(QStringLiteral("quit.txt"))), false,
+            [&](Document *opened, bool, std::optional<Error>) { document = static_cast<ByteDocument *>(opened); });
         ASSERT_TRUE(document);
         DocumentWriteQueue::setWriteDelayForTesting(300);
         document->edit("written at quit");

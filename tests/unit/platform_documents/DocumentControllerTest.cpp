@@ -31,9 +31,10 @@ protected:
     };
     Opened open(const QString &path) {
         Opened result;
-        controller.openDocument(QUrl::fromLocalFile(path), true, [&](Document *d, bool already, std::optional<Error> e) {
-            result = {d, already, e};
-        });
+        controller.openDocument(QUrl::fromLocalFile(path), true,
+                                [&](Document *d, bool already, std::optional<Error> e) {
+                                    result = {d, already, e};
+                                });
         return result;
     }
 
@@ -157,7 +158,8 @@ TEST_F(DocumentControllerTest, ReviewAtQuitAsksForEachEditedDocumentInOrder) {
     // Cancel on the second question: the first answer stands, the rest stays untouched.
     interaction.reviewAnswers = {Review::DontSave, Review::Cancel};
     EXPECT_FALSE(controller.reviewUnsavedDocuments());
-    EXPECT_EQ(interaction.asked, (QStringList{QStringLiteral("review:Untitled 2"), QStringLiteral("review:Untitled 3")}));
+    EXPECT_EQ(interaction.asked,
+              (QStringList{QStringLiteral("review:Untitled 2"), QStringLiteral("review:Untitled 3")}));
     EXPECT_FALSE(controller.documents().contains(keep)); // Don't Save closed it
     EXPECT_TRUE(drop->isDocumentEdited());
     EXPECT_TRUE(withFile->isDocumentEdited());

@@ -36,7 +36,8 @@ protected:
     }
     static void waitForWrite(DocumentController &controller) {
         QSignalSpy written(controller.recovery(), &DocumentRecovery::didWrite);
-        ASSERT_TRUE(testsupport::runUntil([&] { return !written.isEmpty() && !controller.recovery()->isWritePending(); }, 5000));
+        ASSERT_TRUE(testsupport::runUntil(
+            [&] { return !written.isEmpty() && !controller.recovery()->isWritePending(); }, 5000));
     }
 
     QString dir = testsupport::makeTempDir();
@@ -261,7 +262,8 @@ TEST_F(DocumentRecoveryTest, RecoveryThatCannotWriteTellsTheUserOnce) {
               QStringLiteral("Unsaved changes can\u2019t be kept safe from a crash."));
     EXPECT_EQ(interaction.presented.first().recoverySuggestion,
               QStringLiteral("The folder \u201c") + folder +
-                  QStringLiteral("\u201d couldn\u2019t be created. Until this is solved, save your notes to keep your changes."));
+                  QStringLiteral(
+                      "\u201d couldn\u2019t be created. Until this is solved, save your notes to keep your changes."));
 }
 
 TEST_F(DocumentRecoveryTest, CopiesNoIndexEntryNamesAreRemoved) {

@@ -126,8 +126,9 @@ TEST_F(DocumentSaveTest, FullDiskKeepsTheNoteEditedWithTheSpaceError) {
     Error error;
     EXPECT_FALSE(document->save(&error));
     EXPECT_EQ(error.code, FileErrors::writeOutOfSpace);
-    EXPECT_EQ(error.localizedDescription,
-              QStringLiteral("The file \u201cnote.txt\u201d couldn\u2019t be saved because there isn\u2019t enough space."));
+    EXPECT_EQ(
+        error.localizedDescription,
+        QStringLiteral("The file \u201cnote.txt\u201d couldn\u2019t be saved because there isn\u2019t enough space."));
     EXPECT_FALSE(document->autosave());
     ASSERT_TRUE(document->lastAutosaveError().has_value());
     EXPECT_EQ(document->lastAutosaveError()->code, FileErrors::writeOutOfSpace);

@@ -51,13 +51,15 @@ TEST(FileReader, EachUnreadableKindHasItsOwnMessage) {
              ::mkfifo(QFile::encodeName(path).constData(), 0600);
              return path;
          },
-         FileErrors::readUnknown, "The file \u201cpipe\u201d couldn\u2019t be opened because it isn\u2019t a regular file."},
+         FileErrors::readUnknown,
+         "The file \u201cpipe\u201d couldn\u2019t be opened because it isn\u2019t a regular file."},
         {"dangling link",
          [](const QString &d) {
              QFile::link(d + QStringLiteral("/nowhere.txt"), d + QStringLiteral("/link.txt"));
              return d + QStringLiteral("/link.txt");
          },
-         FileErrors::noSuchFile, "The file \u201clink.txt\u201d couldn\u2019t be opened because there is no such file."},
+         FileErrors::noSuchFile,
+         "The file \u201clink.txt\u201d couldn\u2019t be opened because there is no such file."},
     };
     for (const ReadCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,8 +148,10 @@ TEST(AtomicFileWriter, ReadOnlyFolderFailsClearlyAndKeepsTheOldFile) {
     }
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(error.code, FileErrors::writeNoPermission);
-    EXPECT_EQ(error.localizedDescription,
-              QStringLiteral("You don\u2019t have permission to save the file \u201cnote.txt\u201d in the folder \u201clocked\u201d."));
+    EXPECT_EQ(
+        error.localizedDescription,
+        QStringLiteral(
+            "You don\u2019t have permission to save the file \u201cnote.txt\u201d in the folder \u201clocked\u201d."));
     EXPECT_EQ(readFile(path), "old");
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("note.txt")});
 }
@@ -209,8 +213,9 @@ TEST(AtomicFileWriter, FullDiskSaysSoAndKeepsTheOldFile) {
     ::umount(QFile::encodeName(mountPoint).constData());
     EXPECT_FALSE(written);
     EXPECT_EQ(error.code, FileErrors::writeOutOfSpace);
-    EXPECT_EQ(error.localizedDescription,
-              QStringLiteral("The file \u201cnote.txt\u201d couldn\u2019t be saved because there isn\u2019t enough space."));
+    EXPECT_EQ(
+        error.localizedDescription,
+        QStringLiteral("The file \u201cnote.txt\u201d couldn\u2019t be saved because there isn\u2019t enough space."));
     EXPECT_EQ(after, "old");
     EXPECT_EQ(files, QStringList{QStringLiteral("note.txt")});
 }
@@ -225,9 +230,16 @@ TEST(AtomicFileWriter, FullDiskNeverEmptiesTheFileNorReportsSuccess) {
         qint64 size;
         bool fits; // with 8 KB left a 2 KB note fits, the larger ones do not; an empty one always does
     } cases[] = {
-        {0, 0, true},           {0, 2 * 1024, false},      {0, 15 * 1024, false}, {0, 17 * 1024, false},
-        {0, 1024 * 1024, false}, {8192, 0, true},          {8192, 2 * 1024, true}, {8192, 15 * 1024, false},
-        {8192, 17 * 1024, false}, {8192, 1024 * 1024, false},
+        {0, 0, true},
+        {0, 2 * 1024, false},
+        {0, 15 * 1024, false},
+        {0, 17 * 1024, false},
+        {0, 1024 * 1024, false},
+        {8192, 0, true},
+        {8192, 2 * 1024, true},
+        {8192, 15 * 1024, false},
+        {8192, 17 * 1024, false},
+        {8192, 1024 * 1024, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.size << " bytes, " << c.left << " bytes left");
@@ -322,7 +334,9 @@ TEST(AtomicFileWriter, FailedRewriteInPlacePutsTheOldBytesBack) {
     const QString path = dir + QStringLiteral("/linked.txt");
     const QByteArray old(3000, 'o');
     ASSERT_TRUE(writeFile(path, old));
-    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir + QStringLiteral("/second.txt")).constData()), 0);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(path).constData(), QFile::encodeName(dir + QStringLiteral("/second.txt")).constData()),
+        0);
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     auto previous = std::signal(SIGXFSZ, SIG_IGN);

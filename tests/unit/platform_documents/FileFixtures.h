@@ -39,8 +39,7 @@ public:
         m_header.pid = 0;
         if (syscall(SYS_capget, &m_header, m_saved) != 0) return;
         __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
-        for (int cap : dropped)
-            lowered[cap / 32].effective &= ~(1u << (cap % 32));
+        for (int cap : dropped) lowered[cap / 32].effective &= ~(1u << (cap % 32));
         m_active = syscall(SYS_capset, &m_header, lowered) == 0;
     }
     ~ObeyPermissions() {
@@ -64,8 +63,8 @@ public:
     SmallDisk(const QString &mountPoint, const QByteArray &size) : m_path(mountPoint) {
         QDir().mkpath(m_path);
         const QByteArray options = "size=" + size;
-        m_mounted = geteuid() == 0 && ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0,
-                                              options.constData()) == 0;
+        m_mounted = geteuid() == 0 &&
+                    ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0, options.constData()) == 0;
     }
     ~SmallDisk() {
         if (m_mounted) ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);

@@ -8,7 +8,10 @@ namespace {
 
 TEST(FrameGeometry, EdgesUnderThePointer) {
     const QSize frame(400, 300);
-    struct Case { QPoint pos; Qt::Edges edges; };
+    struct Case {
+        QPoint pos;
+        Qt::Edges edges;
+    };
     const Case cases[] = {
         {{200, 150}, {}},
         {{0, 150}, Qt::LeftEdge},
@@ -38,7 +41,11 @@ TEST(FrameGeometry, ATinyFrameNeverGrabsOppositeEdgesTogether) {
 TEST(FrameGeometry, ResizingStopsAtTheMinimumWithoutMovingTheOppositeEdge) {
     const QRect start(100, 100, 400, 300);
     const QSize minimum(160, 110);
-    struct Case { Qt::Edges edges; QPoint delta; QRect expected; };
+    struct Case {
+        Qt::Edges edges;
+        QPoint delta;
+        QRect expected;
+    };
     const Case cases[] = {
         {Qt::RightEdge | Qt::BottomEdge, {50, 20}, QRect(100, 100, 450, 320)},
         {Qt::LeftEdge | Qt::TopEdge, {-30, -40}, QRect(70, 60, 430, 340)},
@@ -53,7 +60,10 @@ TEST(FrameGeometry, ResizingStopsAtTheMinimumWithoutMovingTheOppositeEdge) {
 
 TEST(FrameGeometry, ADraggedFrameKeepsAStripOfItsTitleBarOnTheArea) {
     const QRect area(0, 0, 1024, 768);
-    struct Case { QRect frame; QPoint expected; };
+    struct Case {
+        QRect frame;
+        QPoint expected;
+    };
     const Case cases[] = {
         {QRect(100, 100, 400, 300), QPoint(100, 100)},
         // Off to the left, right, top and bottom.
@@ -114,7 +124,11 @@ TEST(FrameGeometry, WithoutAUsableAreaTheFrameKeepsItsOriginAndTakesItsSize) {
 
 TEST(FrameGeometry, ACascadedFrameIsOffsetAndPulledBackInsideTheArea) {
     const QRect area(0, 30, 1000, 700);
-    struct Case { QRect reference; QSize size; QRect expected; };
+    struct Case {
+        QRect reference;
+        QSize size;
+        QRect expected;
+    };
     const Case cases[] = {
         {{100, 100, 400, 300}, {400, 300}, {124, 124, 400, 300}},
         // Near the right and bottom edges the frame is pulled back inside.
@@ -125,7 +139,8 @@ TEST(FrameGeometry, ACascadedFrameIsOffsetAndPulledBackInsideTheArea) {
         {{100, 100, 400, 300}, {1500, 900}, {0, 30, 1000, 700}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FrameGeometry::cascaded(c.reference, c.size, area), c.expected) << c.reference.x() << "," << c.reference.y();
+        EXPECT_EQ(FrameGeometry::cascaded(c.reference, c.size, area), c.expected)
+            << c.reference.x() << "," << c.reference.y();
     // Without a usable area the frame is only offset.
     EXPECT_EQ(FrameGeometry::cascaded(QRect(10, 10, 50, 50), QSize(50, 50), QRect()), QRect(34, 34, 50, 50));
 }

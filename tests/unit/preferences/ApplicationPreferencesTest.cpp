@@ -87,9 +87,9 @@ TEST(ApplicationPreferencesTest, readsFollowTheStoreAndFallBack) {
     EXPECT_EQ(preferences.defaultWindowWidth(), 660);
     defaults.setObject(QStringLiteral("quitWhenLastWindowCloses"), QStringLiteral("true"));
     EXPECT_FALSE(preferences.quitWhenLastWindowCloses());
-    for (const auto &[raw, pane] : {std::pair{"textEditor", SettingsPane::textEditor},
-                                    std::pair{"quickActions", SettingsPane::quickActions},
-                                    std::pair{"QuickActions", SettingsPane::application}}) {
+    for (const auto &[raw, pane] :
+         {std::pair{"textEditor", SettingsPane::textEditor}, std::pair{"quickActions", SettingsPane::quickActions},
+          std::pair{"QuickActions", SettingsPane::application}}) {
         defaults.setString(QStringLiteral("Quillet.Settings.LastPane"), QString::fromLatin1(raw));
         EXPECT_EQ(preferences.lastSettingsPane(), pane) << raw;
     }

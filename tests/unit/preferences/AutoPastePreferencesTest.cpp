@@ -28,7 +28,8 @@ TEST(AutoPastePreferencesTest, creationRepairsOnlyAnUnknownSeparator) {
         UserDefaults defaults;
         if (c.stored.isValid()) defaults.setObject(separatorKey, c.stored);
         AutoPastePreferences preferences(defaults);
-        EXPECT_EQ(defaults.stringValue(separatorKey), QString::fromLatin1(c.expected)) << c.stored.toString().toStdString();
+        EXPECT_EQ(defaults.stringValue(separatorKey), QString::fromLatin1(c.expected))
+            << c.stored.toString().toStdString();
         EXPECT_FALSE(defaults.contains(previewKey));
     }
 }

@@ -85,7 +85,8 @@ EditorFontResolver::InstalledFamily installedOnly(QStringList families) {
 
 TEST(EditorFontPreferencesTest, missingFamilyGivesTheSystemFontAtTheChosenSize) {
     const QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    const QFont font = EditorFontResolver::font(EditorFontFamily::comicSans, 17, installedOnly({QStringLiteral("DejaVu Sans")}));
+    const QFont font =
+        EditorFontResolver::font(EditorFontFamily::comicSans, 17, installedOnly({QStringLiteral("DejaVu Sans")}));
     EXPECT_EQ(font.family(), system.family());
     EXPECT_DOUBLE_EQ(font.pointSizeF(), 17.0);
 
@@ -100,11 +101,10 @@ TEST(EditorFontPreferencesTest, missingFamilyGivesTheSystemFontAtTheChosenSize) 
 
 TEST(EditorFontPreferencesTest, eachFamilyResolvesToItsClosestInstalledMatch) {
     using F = EditorFontFamily;
-    const QStringList debian{QStringLiteral("DejaVu Sans"),     QStringLiteral("DejaVu Sans Mono"),
-                             QStringLiteral("DejaVu Serif"),    QStringLiteral("Liberation Sans"),
-                             QStringLiteral("Liberation Serif"), QStringLiteral("Liberation Mono"),
-                             QStringLiteral("Nimbus Sans"),     QStringLiteral("Noto Sans"),
-                             QStringLiteral("Noto Serif")};
+    const QStringList debian{
+        QStringLiteral("DejaVu Sans"),     QStringLiteral("DejaVu Sans Mono"), QStringLiteral("DejaVu Serif"),
+        QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Serif"), QStringLiteral("Liberation Mono"),
+        QStringLiteral("Nimbus Sans"),     QStringLiteral("Noto Sans"),        QStringLiteral("Noto Serif")};
     const struct {
         F family;
         QStringList installed;

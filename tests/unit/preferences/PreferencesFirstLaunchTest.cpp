@@ -39,8 +39,8 @@ TEST(PreferencesFirstLaunchTest, emptyConfigurationGetsTheCreationValues) {
     const QJsonObject expected{
         {QStringLiteral("quickActionOrder"),
          QJsonArray{QStringLiteral("copy"), QStringLiteral("autoPaste"), QStringLiteral("pin"),
-                    QStringLiteral("removeEmptyLines"), QStringLiteral("removeDuplicateLines"), QStringLiteral("newTab"),
-                    QStringLiteral("newDocument"), QStringLiteral("options")}},
+                    QStringLiteral("removeEmptyLines"), QStringLiteral("removeDuplicateLines"),
+                    QStringLiteral("newTab"), QStringLiteral("newDocument"), QStringLiteral("options")}},
         {QStringLiteral("disabledQuickActions"),
          QJsonArray{QStringLiteral("newDocument"), QStringLiteral("newTab"), QStringLiteral("options"),
                     QStringLiteral("removeDuplicateLines"), QStringLiteral("removeEmptyLines")}},

@@ -21,25 +21,59 @@ namespace {
 using A = QuickActionIdentifier;
 
 const QStringList keys{
-    QStringLiteral("appearanceMode"), QStringLiteral("dockIconStyle"), QStringLiteral("menuBarVisibility"),
-    QStringLiteral("showsMenuBarIcon"), QStringLiteral("quitWhenLastWindowCloses"), QStringLiteral("defaultWindowWidth"),
-    QStringLiteral("defaultWindowHeight"), QStringLiteral("Quillet.Settings.LastPane"), QStringLiteral("editorFontFamily"),
-    QStringLiteral("editorFontSize"), QStringLiteral("documentStatisticsMetrics"), QStringLiteral("editorShowsLineNumbers"),
-    QStringLiteral("showsDocumentStatisticsBar"), QStringLiteral("autoPasteSeparator"),
-    QStringLiteral("autoPasteShowsCopiedTextPreview"), QStringLiteral("quickActionOrder"),
-    QStringLiteral("disabledQuickActions"), QStringLiteral("quickActionShortcuts"),
+    QStringLiteral("appearanceMode"),
+    QStringLiteral("dockIconStyle"),
+    QStringLiteral("menuBarVisibility"),
+    QStringLiteral("showsMenuBarIcon"),
+    QStringLiteral("quitWhenLastWindowCloses"),
+    QStringLiteral("defaultWindowWidth"),
+    QStringLiteral("defaultWindowHeight"),
+    QStringLiteral("Quillet.Settings.LastPane"),
+    QStringLiteral("editorFontFamily"),
+    QStringLiteral("editorFontSize"),
+    QStringLiteral("documentStatisticsMetrics"),
+    QStringLiteral("editorShowsLineNumbers"),
+    QStringLiteral("showsDocumentStatisticsBar"),
+    QStringLiteral("autoPasteSeparator"),
+    QStringLiteral("autoPasteShowsCopiedTextPreview"),
+    QStringLiteral("quickActionOrder"),
+    QStringLiteral("disabledQuickActions"),
+    QStringLiteral("quickActionShortcuts"),
 };
 
 // Strings near the valid ones, so the random values often hit the interesting branches.
 const QStringList words{
-    QStringLiteral("dark"), QStringLiteral("Dark"), QStringLiteral("black"), QStringLiteral("show"), QStringLiteral("hide"),
-    QStringLiteral("autoPasteOnly"), QStringLiteral("textEditor"), QStringLiteral("georgia"), QStringLiteral("comma"),
-    QStringLiteral("none"), QStringLiteral("copy"), QStringLiteral("pin"), QStringLiteral("options"),
-    QStringLiteral("newTab"), QStringLiteral("newDocument"), QStringLiteral("removeEmptyLines"),
-    QStringLiteral("removeDuplicateLines"), QStringLiteral("autoPaste"), QStringLiteral("command+t"),
-    QStringLiteral("Command+Shift+S"), QStringLiteral("option+c"), QStringLiteral("command+plus"), QStringLiteral("command+"),
-    QStringLiteral("+"), QStringLiteral("command+\u00E9"), QStringLiteral("command+\U0001F600"), QStringLiteral("command+ab"),
-    QStringLiteral("12"), QString(), QStringLiteral(" "), QStringLiteral("\u2028"),
+    QStringLiteral("dark"),
+    QStringLiteral("Dark"),
+    QStringLiteral("black"),
+    QStringLiteral("show"),
+    QStringLiteral("hide"),
+    QStringLiteral("autoPasteOnly"),
+    QStringLiteral("textEditor"),
+    QStringLiteral("georgia"),
+    QStringLiteral("comma"),
+    QStringLiteral("none"),
+    QStringLiteral("copy"),
+    QStringLiteral("pin"),
+    QStringLiteral("options"),
+    QStringLiteral("newTab"),
+    QStringLiteral("newDocument"),
+    QStringLiteral("removeEmptyLines"),
+    QStringLiteral("removeDuplicateLines"),
+    QStringLiteral("autoPaste"),
+    QStringLiteral("command+t"),
+    QStringLiteral("Command+Shift+S"),
+    QStringLiteral("option+c"),
+    QStringLiteral("command+plus"),
+    QStringLiteral("command+"),
+    QStringLiteral("+"),
+    QStringLiteral("command+\u00E9"),
+    QStringLiteral("command+\U0001F600"),
+    QStringLiteral("command+ab"),
+    QStringLiteral("12"),
+    QString(),
+    QStringLiteral(" "),
+    QStringLiteral("\u2028"),
 };
 
 class Generator {
@@ -52,8 +86,24 @@ public:
         switch (below(depth > 1 ? 5 : 7)) {
         case 0: return QJsonValue(below(2) == 0);
         case 1: {
-            const qint64 picks[] = {0, 1, 7, 8, 11, 12, 72, 73, 109, 110, 159, 160, 420, 660, -1, 15,
-                                    std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
+            const qint64 picks[] = {0,
+                                    1,
+                                    7,
+                                    8,
+                                    11,
+                                    12,
+                                    72,
+                                    73,
+                                    109,
+                                    110,
+                                    159,
+                                    160,
+                                    420,
+                                    660,
+                                    -1,
+                                    15,
+                                    std::numeric_limits<qint64>::max(),
+                                    std::numeric_limits<qint64>::min()};
             return QJsonValue(picks[below(int(std::size(picks)))]);
         }
         case 2: {
@@ -69,7 +119,8 @@ public:
         }
         default: {
             QJsonObject object;
-            for (int i = below(6); i > 0; --i) object.insert(word(), below(6) == 0 ? value(depth + 1) : QJsonValue(word()));
+            for (int i = below(6); i > 0; --i)
+                object.insert(word(), below(6) == 0 ? value(depth + 1) : QJsonValue(word()));
             return object;
         }
         }
@@ -108,7 +159,8 @@ void checkStores(UserDefaults &defaults) {
     EXPECT_TRUE(mode == AppearanceMode::automatic || mode == AppearanceMode::light || mode == AppearanceMode::dark);
 
     const ApplicationPreferences application(defaults);
-    EXPECT_TRUE(enumFromRawValue<DockIconStyle>(defaults.stringValue(QStringLiteral("dockIconStyle")).value_or(QString())));
+    EXPECT_TRUE(
+        enumFromRawValue<DockIconStyle>(defaults.stringValue(QStringLiteral("dockIconStyle")).value_or(QString())));
     EXPECT_TRUE(enumFromRawValue<MenuBarVisibility>(
         defaults.stringValue(QStringLiteral("menuBarVisibility")).value_or(QString())));
     EXPECT_GE(application.defaultWindowWidth(), 160);
@@ -166,8 +218,8 @@ TEST(PreferencesFuzzTest, randomOperationsKeepTheQuickActionStoreSound) {
         case 1: preferences.setEnabled(generator.below(2) == 0, action); break;
         case 2: preferences.setShortcut(std::nullopt, action); break;
         case 3: {
-            const auto shortcut = QuickActionShortcut::make(
-                QString(QChar(u"abcnt,.=+1q"[generator.below(11)])), QuickActionModifiers::fromInt(generator.below(16)));
+            const auto shortcut = QuickActionShortcut::make(QString(QChar(u"abcnt,.=+1q"[generator.below(11)])),
+                                                            QuickActionModifiers::fromInt(generator.below(16)));
             const auto message = preferences.setShortcut(shortcut, action);
             if (!message) {
                 EXPECT_EQ(preferences.shortcut(action), shortcut);

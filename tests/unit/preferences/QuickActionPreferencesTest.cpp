@@ -30,8 +30,8 @@ TEST(QuickActionPreferencesTest, firstLaunchWritesTheDefaultsAndPostsNothing) {
     NotificationSpy spy(QuickActionPreferences::didChangeNotification(), nullptr);
     QuickActionPreferences preferences(defaults);
     EXPECT_EQ(spy.count(), 0);
-    EXPECT_EQ(defaults.object(orderKey), strings({"copy", "autoPaste", "pin", "removeEmptyLines", "removeDuplicateLines",
-                                                  "newTab", "newDocument", "options"}));
+    EXPECT_EQ(defaults.object(orderKey), strings({"copy", "autoPaste", "pin", "removeEmptyLines",
+                                                  "removeDuplicateLines", "newTab", "newDocument", "options"}));
     EXPECT_EQ(defaults.object(disabledKey),
               strings({"newDocument", "newTab", "options", "removeDuplicateLines", "removeEmptyLines"}));
     EXPECT_EQ(defaults.object(shortcutsKey), QVariant(QVariantMap()));
@@ -48,7 +48,8 @@ TEST(QuickActionPreferencesTest, orderRepair) {
         QList<A> expected;
     } cases[] = {
         {"older default", strings({"copy", "pin", "options"}), defaultQuickActionOrder()},
-        {"older default with auto paste last", strings({"copy", "pin", "options", "autoPaste"}), defaultQuickActionOrder()},
+        {"older default with auto paste last", strings({"copy", "pin", "options", "autoPaste"}),
+         defaultQuickActionOrder()},
         {"older default with auto paste", strings({"copy", "autoPaste", "pin", "options"}), defaultQuickActionOrder()},
         {"repeats, unknown names, new actions",
          strings({"pin", "copy", "pin", "shout", "options", "autoPaste", "removeEmptyLines"}),
@@ -85,20 +86,29 @@ TEST(QuickActionPreferencesTest, disabledRepair) {
         std::set<A> expected;
     } cases[] = {
         {"actions missing from the stored order start disabled",
-         strings({"pin", "copy", "pin", "shout", "options", "autoPaste", "removeEmptyLines"}), QVariantList(),
+         strings({"pin", "copy", "pin", "shout", "options", "autoPaste", "removeEmptyLines"}),
+         QVariantList(),
          {A::newTab, A::newDocument, A::removeDuplicateLines}},
         {"complete order, explicit empty set",
-         strings({"copy", "autoPaste", "pin", "removeEmptyLines", "removeDuplicateLines", "newTab", "newDocument", "options"}),
-         QVariantList(), {}},
-        {"complete order, no key", strings({"copy", "autoPaste", "pin", "removeEmptyLines", "removeDuplicateLines",
-                                            "newTab", "newDocument", "options"}),
-         QVariant(), {A::options, A::removeEmptyLines}},
-        {"unknown names dropped", strings({"copy", "autoPaste", "pin", "removeEmptyLines", "removeDuplicateLines",
-                                           "newTab", "newDocument", "options"}),
-         strings({"pin", "Pin", "shout"}), {A::pin}},
+         strings({"copy", "autoPaste", "pin", "removeEmptyLines", "removeDuplicateLines", "newTab", "newDocument",
+                  "options"}),
+         QVariantList(),
+         {}},
+        {"complete order, no key",
+         strings({"copy", "autoPaste", "pin", "removeEmptyLines", "removeDuplicateLines", "newTab", "newDocument",
+                  "options"}),
+         QVariant(),
+         {A::options, A::removeEmptyLines}},
+        {"unknown names dropped",
+         strings({"copy", "autoPaste", "pin", "removeEmptyLines", "removeDuplicateLines", "newTab", "newDocument",
+                  "options"}),
+         strings({"pin", "Pin", "shout"}),
+         {A::pin}},
         {"wrong type counts as empty, not absent",
-         strings({"copy", "autoPaste", "pin", "removeEmptyLines", "removeDuplicateLines", "newTab", "newDocument", "options"}),
-         QStringLiteral("pin"), {}},
+         strings({"copy", "autoPaste", "pin", "removeEmptyLines", "removeDuplicateLines", "newTab", "newDocument",
+                  "options"}),
+         QStringLiteral("pin"),
+         {}},
     };
     for (const auto &c : cases) {
         UserDefaults defaults;
@@ -157,7 +167,8 @@ TEST(QuickActionPreferencesTest, enablingWritesOnlyRealChanges) {
     preferences.setEnabled(true, A::options);
     EXPECT_EQ(spy.take(), 1);
     EXPECT_TRUE(preferences.isEnabled(A::options));
-    EXPECT_EQ(defaults.object(disabledKey), strings({"newDocument", "newTab", "removeDuplicateLines", "removeEmptyLines"}));
+    EXPECT_EQ(defaults.object(disabledKey),
+              strings({"newDocument", "newTab", "removeDuplicateLines", "removeEmptyLines"}));
     EXPECT_EQ(preferences.enabledActions(), (QList<A>{A::copy, A::autoPaste, A::pin, A::options}));
 }
 
@@ -167,10 +178,26 @@ TEST(QuickActionPreferencesTest, moveAction) {
         bool moves;
         QList<A> expected;
     } cases[] = {
-        {7, 0, true, {A::options, A::copy, A::autoPaste, A::pin, A::removeEmptyLines, A::removeDuplicateLines, A::newTab, A::newDocument}},
-        {0, 99, true, {A::autoPaste, A::pin, A::removeEmptyLines, A::removeDuplicateLines, A::newTab, A::newDocument, A::options, A::copy}},
-        {2, -5, true, {A::pin, A::copy, A::autoPaste, A::removeEmptyLines, A::removeDuplicateLines, A::newTab, A::newDocument, A::options}},
-        {1, 3, true, {A::copy, A::pin, A::removeEmptyLines, A::autoPaste, A::removeDuplicateLines, A::newTab, A::newDocument, A::options}},
+        {7,
+         0,
+         true,
+         {A::options, A::copy, A::autoPaste, A::pin, A::removeEmptyLines, A::removeDuplicateLines, A::newTab,
+          A::newDocument}},
+        {0,
+         99,
+         true,
+         {A::autoPaste, A::pin, A::removeEmptyLines, A::removeDuplicateLines, A::newTab, A::newDocument, A::options,
+          A::copy}},
+        {2,
+         -5,
+         true,
+         {A::pin, A::copy, A::autoPaste, A::removeEmptyLines, A::removeDuplicateLines, A::newTab, A::newDocument,
+          A::options}},
+        {1,
+         3,
+         true,
+         {A::copy, A::pin, A::removeEmptyLines, A::autoPaste, A::removeDuplicateLines, A::newTab, A::newDocument,
+          A::options}},
         {8, 0, false, defaultQuickActionOrder()},
         {-1, 0, false, defaultQuickActionOrder()},
         {3, 3, false, defaultQuickActionOrder()},
@@ -195,7 +222,8 @@ TEST(QuickActionPreferencesTest, setShortcutStoresRemovesOrRefuses) {
     NotificationSpy spy(QuickActionPreferences::didChangeNotification(), &preferences);
 
     EXPECT_EQ(preferences.setShortcut(std::nullopt, A::newDocument), QStringLiteral("New Document uses ⌘N."));
-    EXPECT_EQ(preferences.setShortcut(shortcut("d", M::command), A::newDocument), QStringLiteral("New Document uses ⌘N."));
+    EXPECT_EQ(preferences.setShortcut(shortcut("d", M::command), A::newDocument),
+              QStringLiteral("New Document uses ⌘N."));
     EXPECT_EQ(preferences.setShortcut(shortcut("c", M::command), A::pin),
               QStringLiteral("This shortcut is reserved for Copy selected text."));
     EXPECT_EQ(spy.take(), 0);
@@ -204,7 +232,8 @@ TEST(QuickActionPreferencesTest, setShortcutStoresRemovesOrRefuses) {
     EXPECT_EQ(preferences.setShortcut(shortcut("j", M::command | M::shift), A::pin), std::nullopt);
     EXPECT_EQ(spy.take(), 1);
     EXPECT_EQ(preferences.shortcut(A::pin), shortcut("j", M::command | M::shift));
-    EXPECT_EQ(defaults.object(shortcutsKey), QVariant(QVariantMap{{QStringLiteral("pin"), QStringLiteral("shift+command+j")}}));
+    EXPECT_EQ(defaults.object(shortcutsKey),
+              QVariant(QVariantMap{{QStringLiteral("pin"), QStringLiteral("shift+command+j")}}));
 
     EXPECT_EQ(preferences.setShortcut(std::nullopt, A::pin), std::nullopt);
     EXPECT_EQ(spy.take(), 1);

@@ -62,10 +62,10 @@ TEST(QuickActionPresentationTest, symbolNamesAndStates) {
 }
 
 TEST(QuickActionPresentationTest, autoPasteDocumentText) {
-    const QString board = QStringLiteral(
-        "M6 3H4C2.9 3 2 3.9 2 5V18C2 19.1 2.9 20 4 20H14C15.1 20 16 19.1 16 18V5C16 3.9 15.1 3 14 3H12");
-    const QString clip = QStringLiteral(
-        "M7 1H11C11.55 1 12 1.45 12 2V4C12 4.55 11.55 5 11 5H7C6.45 5 6 4.55 6 4V2C6 1.45 6.45 1 7 1Z");
+    const QString board =
+        QStringLiteral("M6 3H4C2.9 3 2 3.9 2 5V18C2 19.1 2.9 20 4 20H14C15.1 20 16 19.1 16 18V5C16 3.9 15.1 3 14 3H12");
+    const QString clip =
+        QStringLiteral("M7 1H11C11.55 1 12 1.45 12 2V4C12 4.55 11.55 5 11 5H7C6.45 5 6 4.55 6 4V2C6 1.45 6.45 1 7 1Z");
     const auto bodyFor = [&](bool active) {
         return QStringLiteral(
                    "  <defs><mask id=\"captureArrow\" maskUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" width=\"24\" "
@@ -87,13 +87,14 @@ TEST(QuickActionPresentationTest, autoPasteDocumentText) {
 
 TEST(QuickActionPresentationTest, documentFrameAndSinglePathBodies) {
     const QString document = QString::fromUtf8(*QuickActionIconDocument::document(A::removeEmptyLines, false));
-    EXPECT_EQ(document, QStringLiteral(
-                            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" viewBox=\"0 0 24 24\" "
-                            "fill=\"none\">\n"
-                            "<g stroke=\"#FFFFFF\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n"
-                            "<path d=\"M6 6L18 18M18 6L6 18\"/>\n"
-                            "</g>\n"
-                            "</svg>"));
+    EXPECT_EQ(
+        document,
+        QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" viewBox=\"0 0 24 24\" "
+                       "fill=\"none\">\n"
+                       "<g stroke=\"#FFFFFF\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n"
+                       "<path d=\"M6 6L18 18M18 6L6 18\"/>\n"
+                       "</g>\n"
+                       "</svg>"));
     // The active pin: needle and a filled head, two indented paths.
     const QStringList pinLines = QuickActionIconDocument::body(A::pin, true)->split(QLatin1Char('\n'));
     ASSERT_EQ(pinLines.size(), 2);

@@ -19,7 +19,7 @@ TEST(QuickActionShortcutTest, keyNormalisation) {
         {QStringLiteral(","), QStringLiteral(",")},
         {QStringLiteral("1"), QStringLiteral("1")},
         {QStringLiteral("É"), QStringLiteral("é")},
-        {QStringLiteral("e\u0301"), QStringLiteral("e\u0301")},                       // one grapheme, two code points
+        {QStringLiteral("e\u0301"), QStringLiteral("e\u0301")},                         // one grapheme, two code points
         {QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("\xF0\x9F\x98\x80")}, // outside the BMP
         {QString::fromUtf8("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB"),
          QString::fromUtf8("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB")}, // ZWJ sequence
@@ -36,8 +36,7 @@ TEST(QuickActionShortcutTest, keyNormalisation) {
         {QStringLiteral("\u00A0"), std::nullopt},
         {QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80"), std::nullopt},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(QuickActionShortcut::normalizedKey(c.key), c.expected) << c.key.toStdString();
+    for (const auto &c : cases) EXPECT_EQ(QuickActionShortcut::normalizedKey(c.key), c.expected) << c.key.toStdString();
 }
 
 TEST(QuickActionShortcutTest, makeKeepsOnlyTheFourModifiers) {

@@ -26,32 +26,38 @@ struct Case {
 };
 
 void check(const QuickActionPreferences &preferences, std::initializer_list<Case> cases) {
-    for (const Case &c : cases)
-        EXPECT_EQ(preferences.validationMessage(c.shortcut, c.action), c.expected) << c.name;
+    for (const Case &c : cases) EXPECT_EQ(preferences.validationMessage(c.shortcut, c.action), c.expected) << c.name;
 }
 
 TEST(ShortcutValidatorTest, rulesWithDefaultShortcuts) {
     UserDefaults defaults;
     QuickActionPreferences preferences(defaults, ShortcutDisplayStyle::symbolic);
-    check(preferences, {
-        {"no command", shortcut("c", M::shift | M::option), A::copy, QStringLiteral("Shortcuts must include the Command key.")},
-        {"new document checked before the table", shortcut("n", M::command), A::copy,
-         QStringLiteral("This shortcut is already assigned to New Document.")},
-        {"new tab's default", shortcut("t", M::command), A::copy, QStringLiteral("This shortcut is already assigned to New Tab.")},
-        {"new tab itself", shortcut("t", M::command), A::newTab, std::nullopt},
-        {"settings' default", shortcut(",", M::command), A::pin, QStringLiteral("This shortcut is already assigned to Settings.")},
-        {"settings itself", shortcut(",", M::command), A::options, std::nullopt},
-        {"reserved copy", shortcut("c", M::command), A::pin, QStringLiteral("This shortcut is reserved for Copy selected text.")},
-        {"whole modifier sets compare", shortcut("c", M::control | M::command), A::pin, std::nullopt},
-        {"screenshot", shortcut("4", M::shift | M::command), A::pin, QStringLiteral("This shortcut is reserved for macOS screenshot.")},
-        {"recorded shift+S matches save as", shortcut("S", M::shift | M::command), A::pin,
-         QStringLiteral("This shortcut is reserved for Save As.")},
-        {"auto paste's default", shortcut("a", M::option | M::command), A::pin,
-         QStringLiteral("This shortcut is already assigned to Auto Paste.")},
-        {"own current shortcut", shortcut("c", M::option | M::command), A::copy, std::nullopt},
-        {"free", shortcut("j", M::command), A::removeEmptyLines, std::nullopt},
-        {"quit", shortcut("q", M::command), A::removeEmptyLines, QStringLiteral("This shortcut is reserved for Quit Quillet.")},
-    });
+    check(preferences,
+          {
+              {"no command", shortcut("c", M::shift | M::option), A::copy,
+               QStringLiteral("Shortcuts must include the Command key.")},
+              {"new document checked before the table", shortcut("n", M::command), A::copy,
+               QStringLiteral("This shortcut is already assigned to New Document.")},
+              {"new tab's default", shortcut("t", M::command), A::copy,
+               QStringLiteral("This shortcut is already assigned to New Tab.")},
+              {"new tab itself", shortcut("t", M::command), A::newTab, std::nullopt},
+              {"settings' default", shortcut(",", M::command), A::pin,
+               QStringLiteral("This shortcut is already assigned to Settings.")},
+              {"settings itself", shortcut(",", M::command), A::options, std::nullopt},
+              {"reserved copy", shortcut("c", M::command), A::pin,
+               QStringLiteral("This shortcut is reserved for Copy selected text.")},
+              {"whole modifier sets compare", shortcut("c", M::control | M::command), A::pin, std::nullopt},
+              {"screenshot", shortcut("4", M::shift | M::command), A::pin,
+               QStringLiteral("This shortcut is reserved for macOS screenshot.")},
+              {"recorded shift+S matches save as", shortcut("S", M::shift | M::command), A::pin,
+               QStringLiteral("This shortcut is reserved for Save As.")},
+              {"auto paste's default", shortcut("a", M::option | M::command), A::pin,
+               QStringLiteral("This shortcut is already assigned to Auto Paste.")},
+              {"own current shortcut", shortcut("c", M::option | M::command), A::copy, std::nullopt},
+              {"free", shortcut("j", M::command), A::removeEmptyLines, std::nullopt},
+              {"quit", shortcut("q", M::command), A::removeEmptyLines,
+               QStringLiteral("This shortcut is reserved for Quit Quillet.")},
+          });
 }
 
 TEST(ShortcutValidatorTest, disabledActionsAndRemovedShortcuts) {
@@ -61,14 +67,15 @@ TEST(ShortcutValidatorTest, disabledActionsAndRemovedShortcuts) {
     ASSERT_EQ(preferences.setShortcut(std::nullopt, A::newTab), std::nullopt);
     ASSERT_EQ(preferences.setShortcut(std::nullopt, A::options), std::nullopt);
     check(preferences, {
-        {"disabled action still counts", shortcut("a", M::option | M::command), A::pin,
-         QStringLiteral("This shortcut is already assigned to Auto Paste.")},
-        {"new tab removed: the table answers", shortcut("t", M::command), A::copy,
-         QStringLiteral("This shortcut is reserved for New Tab.")},
-        {"new tab may take it back", shortcut("t", M::command), A::newTab, std::nullopt},
-        {"settings removed", shortcut(",", M::command), A::pin, QStringLiteral("This shortcut is reserved for Settings.")},
-        {"settings may take it back", shortcut(",", M::command), A::options, std::nullopt},
-    });
+                           {"disabled action still counts", shortcut("a", M::option | M::command), A::pin,
+                            QStringLiteral("This shortcut is already assigned to Auto Paste.")},
+                           {"new tab removed: the table answers", shortcut("t", M::command), A::copy,
+                            QStringLiteral("This shortcut is reserved for New Tab.")},
+                           {"new tab may take it back", shortcut("t", M::command), A::newTab, std::nullopt},
+                           {"settings removed", shortcut(",", M::command), A::pin,
+                            QStringLiteral("This shortcut is reserved for Settings.")},
+                           {"settings may take it back", shortcut(",", M::command), A::options, std::nullopt},
+                       });
 }
 
 TEST(ShortcutValidatorTest, nativeStyleNamesCtrl) {
@@ -113,8 +120,10 @@ TEST(ShortcutValidatorTest, displayStrings) {
         {shortcut("e\xCC\x81", M::command), "⌘E\xCC\x81", "Ctrl+E\xCC\x81"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(ShortcutDisplay::displayString(c.shortcut, ShortcutDisplayStyle::symbolic), QString::fromUtf8(c.symbolic));
-        EXPECT_EQ(ShortcutDisplay::displayString(c.shortcut, ShortcutDisplayStyle::native), QString::fromUtf8(c.native));
+        EXPECT_EQ(ShortcutDisplay::displayString(c.shortcut, ShortcutDisplayStyle::symbolic),
+                  QString::fromUtf8(c.symbolic));
+        EXPECT_EQ(ShortcutDisplay::displayString(c.shortcut, ShortcutDisplayStyle::native),
+                  QString::fromUtf8(c.native));
     }
     EXPECT_EQ(ShortcutDisplay::platformStyle(), ShortcutDisplayStyle::native);
 }
@@ -157,11 +166,12 @@ TEST(ShortcutValidatorTest, nativeStyleRefusesEveryCtrlKeyOfTheTextView) {
     UserDefaults defaults;
     QuickActionPreferences preferences(defaults, ShortcutDisplayStyle::native);
     check(preferences, {
-        {"no screenshot keys", shortcut("4", M::shift | M::command), A::pin, std::nullopt},
-        {"screen recording", shortcut("r", M::option | M::shift | M::command), A::pin,
-         QStringLiteral("This shortcut is reserved for screen recording.")},
-        {"commands as before", shortcut("q", M::command), A::pin, QStringLiteral("This shortcut is reserved for Quit Quillet.")},
-    });
+                           {"no screenshot keys", shortcut("4", M::shift | M::command), A::pin, std::nullopt},
+                           {"screen recording", shortcut("r", M::option | M::shift | M::command), A::pin,
+                            QStringLiteral("This shortcut is reserved for screen recording.")},
+                           {"commands as before", shortcut("q", M::command), A::pin,
+                            QStringLiteral("This shortcut is reserved for Quit Quillet.")},
+                       });
     // Whatever keyboard scheme the desktop uses (Ctrl+D deletes forward on X11, Ctrl+Y redoes in
     // others), a key the text view acts on is refused with the name of what it does.
     int bound = 0;

@@ -35,7 +35,8 @@ Check runCheck(AppUpdateChecker &checker, int waitMs = 20000) {
 }
 
 QString describe(const AppUpdateOutcome &outcome) {
-    if (const auto *result = std::get_if<AppUpdateCheckResult>(&outcome)) return QStringLiteral("latest ") + result->latestVersion;
+    if (const auto *result = std::get_if<AppUpdateCheckResult>(&outcome))
+        return QStringLiteral("latest ") + result->latestVersion;
     const Error &error = std::get<Error>(outcome);
     return error.domain + QStringLiteral(": ") + error.localizedDescription;
 }
@@ -66,11 +67,14 @@ TEST_F(AppUpdateCheckerTest, EveryAnswerOfTheServerEndsInOneCompletion) {
         const char *expected; // the description, or its start for the network's own texts
     } cases[] = {
         {"/good", ok(R"({"version": " 1.4.2\n", "notes": "ignored"})"), "latest 1.4.2"},
-        {"/beta", ok(R"({"version": "1.4-beta"})"), "Quillet.AppUpdate: The update service returned an invalid version."},
+        {"/beta", ok(R"({"version": "1.4-beta"})"),
+         "Quillet.AppUpdate: The update service returned an invalid version."},
         {"/number", ok(R"({"version": 2})"), "Quillet.JSON: The update service's \"version\" is not text."},
         {"/name", ok(R"({"name": "x"})"), "Quillet.JSON: The update service's reply has no \"version\"."},
-        {"/garbage", ok("<html>down for maintenance</html>"), "Quillet.JSON: The update service's reply is not valid JSON"},
-        {"/missing", LocalHttpsServer::response(404, "not here"), "Quillet.AppUpdate: The update service returned HTTP status 404."},
+        {"/garbage", ok("<html>down for maintenance</html>"),
+         "Quillet.JSON: The update service's reply is not valid JSON"},
+        {"/missing", LocalHttpsServer::response(404, "not here"),
+         "Quillet.AppUpdate: The update service returned HTTP status 404."},
         {"/empty", LocalHttpsServer::response(204, ""), "Quillet.AppUpdate: The update service returned no data."},
         {"/huge", ok(QByteArray(5 * 1024 * 1024, ' ') + R"({"version": "9"})"),
          "Quillet.AppUpdate: The update service returned an invalid response."},
@@ -82,15 +86,18 @@ TEST_F(AppUpdateCheckerTest, EveryAnswerOfTheServerEndsInOneCompletion) {
         SCOPED_TRACE(c.path);
         ASSERT_EQ(check.completions, 1);
         EXPECT_FALSE(check.synchronous);
-        EXPECT_TRUE(describe(*check.outcome).startsWith(QString::fromUtf8(c.expected))) << describe(*check.outcome).toStdString();
+        EXPECT_TRUE(describe(*check.outcome).startsWith(QString::fromUtf8(c.expected)))
+            << describe(*check.outcome).toStdString();
     }
 }
 
 TEST_F(AppUpdateCheckerTest, NeverFollowsARedirectToPlainHttp) {
     ASSERT_TRUE(server->isReady());
     server->route(QStringLiteral("/good"), LocalHttpsServer::response(200, R"({"version": "1.0"})"));
-    server->route(QStringLiteral("/moved"),
-                  LocalHttpsServer::response(301, "", "Location: " + server->url(QStringLiteral("/good"), QStringLiteral("http")).toEncoded() + "\r\n"));
+    server->route(
+        QStringLiteral("/moved"),
+        LocalHttpsServer::response(
+            301, "", "Location: " + server->url(QStringLiteral("/good"), QStringLiteral("http")).toEncoded() + "\r\n"));
     const auto checker = checkerFor(server->url(QStringLiteral("/moved")));
     const Check check = runCheck(*checker);
     ASSERT_EQ(check.completions, 1);
@@ -131,7 +138,8 @@ TEST_F(AppUpdateCheckerTest, UnavailableCopiesNeverContactTheWebsite) {
     const Check check = runCheck(checker);
     ASSERT_EQ(check.completions, 1);
     EXPECT_FALSE(check.synchronous);
-    EXPECT_EQ(describe(*check.outcome), QStringLiteral("Quillet.AppUpdate: Website updates are unavailable for this distribution."));
+    EXPECT_EQ(describe(*check.outcome),
+              QStringLiteral("Quillet.AppUpdate: Website updates are unavailable for this distribution."));
     EXPECT_EQ(server->connections(), before);
 }
 
@@ -158,7 +166,7 @@ TEST(AppVersion, ComponentsAndTheNewerRule) {
         const char *current;
         bool newer;
     } cases[] = {
-        {"1.10", "1.9", true}, {"2.0", "2", false}, {"1.2", "1.3", false}, {"1.2.1", "1.2", true},
+        {"1.10", "1.9", true},   {"2.0", "2", false},     {"1.2", "1.3", false},     {"1.2.1", "1.2", true},
         {"1.2", "1.2.0", false}, {"3", "Unknown", false}, {"garbage", "1.0", false},
     };
     for (const auto &c : cases)

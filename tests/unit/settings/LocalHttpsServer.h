@@ -23,8 +23,8 @@ public:
             return process.waitForFinished(30000) && process.exitCode() == 0;
         };
         // An authority, then a server certificate for 127.0.0.1 signed by it.
-        m_ready = openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Quillet Test CA",
-                           "-keyout", "ca.key", "-out", "ca.pem"}) &&
+        m_ready = openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                           "/CN=Quillet Test CA", "-keyout", "ca.key", "-out", "ca.pem"}) &&
                   openssl({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", "server.key",
                            "-out", "server.csr"}) &&
                   writeFile(path("ext.cnf"), "subjectAltName=IP:127.0.0.1\n") &&
@@ -55,8 +55,9 @@ public:
     // The whole answer for a path (status line, headers, body); a path with none never answers.
     void route(const QString &path, const QByteArray &response) { m_routes.insert(path, response); }
     static QByteArray response(int status, const QByteArray &body, const QByteArray &headers = {}) {
-        return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: application/json\r\nContent-Length: " +
-               QByteArray::number(body.size()) + "\r\nConnection: close\r\n" + headers + "\r\n" + body;
+        return "HTTP/1.1 " + QByteArray::number(status) +
+               " X\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+               "\r\nConnection: close\r\n" + headers + "\r\n" + body;
     }
 
 private:

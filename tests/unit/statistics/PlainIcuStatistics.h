@@ -17,8 +17,7 @@
 
 namespace plainicu {
 
-inline icu::BreakIterator &iterator(bool words)
-{
+inline icu::BreakIterator &iterator(bool words) {
     static thread_local std::unique_ptr<icu::BreakIterator> characters, wordIterator;
     std::unique_ptr<icu::BreakIterator> &slot = words ? wordIterator : characters;
     if (!slot) {
@@ -29,8 +28,7 @@ inline icu::BreakIterator &iterator(bool words)
     return *slot;
 }
 
-inline DocumentStatistics count(std::u16string_view text, StatisticsMetrics metrics)
-{
+inline DocumentStatistics count(std::u16string_view text, StatisticsMetrics metrics) {
     // A read-only alias: the reference reads the caller's text through a UnicodeString.
     const icu::UnicodeString string(false, text.data(), int32_t(text.size()));
     const bool lines = metrics & StatisticsMetric::lines;
@@ -44,20 +42,17 @@ inline DocumentStatistics count(std::u16string_view text, StatisticsMetrics metr
              start = end, end = clusters.next()) {
             ++characters;
             const std::u16string_view cluster = text.substr(start, end - start);
-            if (cluster == u"\r" || cluster == u"\n" || cluster == u"\r\n")
-                ++breaks;
+            if (cluster == u"\r" || cluster == u"\n" || cluster == u"\r\n") ++breaks;
         }
         result.characters = characters;
     } else if (lines) {
         std::string bytes;
         string.toUTF8String(bytes);
         for (size_t i = 0; i < bytes.size(); ++i) {
-            if (bytes[i] == '\r' || (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')))
-                ++breaks;
+            if (bytes[i] == '\r' || (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))) ++breaks;
         }
     }
-    if (lines)
-        result.lines = text.empty() ? 0 : 1 + breaks;
+    if (lines) result.lines = text.empty() ? 0 : 1 + breaks;
     if (metrics & StatisticsMetric::words) {
         qint64 words = 0;
         if (!text.empty()) {
@@ -65,8 +60,7 @@ inline DocumentStatistics count(std::u16string_view text, StatisticsMetrics metr
             segments.setText(string);
             segments.first();
             while (segments.next() != icu::BreakIterator::DONE) {
-                if (segments.getRuleStatus() >= UBRK_WORD_NONE_LIMIT)
-                    ++words;
+                if (segments.getRuleStatus() >= UBRK_WORD_NONE_LIMIT) ++words;
             }
         }
         result.words = words;
@@ -77,15 +71,15 @@ inline DocumentStatistics count(std::u16string_view text, StatisticsMetrics metr
 } // namespace plainicu
 
 // Readable failures: counts as c/w/l with '-' for an absent one, texts with escapes.
-inline void PrintTo(const DocumentStatistics &statistics, std::ostream *out)
-{
-    const auto part = [](const std::optional<qint64> &value) { return value ? std::to_string(*value) : std::string("-"); };
-    *out << "{c " << part(statistics.characters) << ", w " << part(statistics.words) << ", l "
-         << part(statistics.lines) << "}";
+inline void PrintTo(const DocumentStatistics &statistics, std::ostream *out) {
+    const auto part = [](const std::optional<qint64> &value) {
+        return value ? std::to_string(*value) : std::string("-");
+    };
+    *out << "{c " << part(statistics.characters) << ", w " << part(statistics.words) << ", l " << part(statistics.lines)
+         << "}";
 }
 
-inline std::string escaped(std::u16string_view text)
-{
+inline std::string escaped(std::u16string_view text) {
     std::string out;
     for (char16_t unit : text) {
         if (unit >= 0x20 && unit < 0x7f) {

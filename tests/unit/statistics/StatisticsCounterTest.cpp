@@ -11,8 +11,7 @@ namespace {
 
 QStringView view(std::u16string_view text) { return QStringView(text.data(), qsizetype(text.size())); }
 
-DocumentStatistics countAll(std::u16string_view text)
-{
+DocumentStatistics countAll(std::u16string_view text) {
     const auto result = countStatistics(view(text), allStatisticsMetrics);
     EXPECT_TRUE(result.has_value());
     return result.value_or(DocumentStatistics{});
@@ -25,27 +24,26 @@ struct Case {
     qint64 lines;
 };
 
-TEST(StatisticsCounterTest, CountsCharactersWordsAndLines)
-{
+TEST(StatisticsCounterTest, CountsCharactersWordsAndLines) {
     const Case cases[] = {
         {u"", 0, 0, 0},
         {u"abc", 3, 1, 1},
         {u"abc\n", 4, 1, 2},
         {u"\n", 1, 0, 2},
-        {u"\r\n", 1, 0, 2},          // CR LF: one break, one character
-        {u"\n\r", 2, 0, 3},          // LF CR: two of each
+        {u"\r\n", 1, 0, 2}, // CR LF: one break, one character
+        {u"\n\r", 2, 0, 3}, // LF CR: two of each
         {u"\r", 1, 0, 2},
         {u"a\r\rb", 4, 2, 3},
-        {u"e\u0301", 1, 1, 1},       // a combining accent joins its letter
-        {u"🇫🇷", 1, 0, 1},          // a flag is one character
+        {u"e\u0301", 1, 1, 1}, // a combining accent joins its letter
+        {u"🇫🇷", 1, 0, 1},      // a flag is one character
         {u"🇫🇷🇩", 2, 0, 1},
         {u"👍🏽 👨‍👩‍👧", 3, 0, 1},
         {u"a\u2028b\u2029c\u0085d\vf\fg", 11, 6, 1}, // only CR and LF break lines
         {u"hello world", 11, 2, 1},
         {u"  spaced   out  ", 16, 2, 1},
-        {u"日本語のテキスト", 8, 3, 1},  // 日本語 | の | テキスト
+        {u"日本語のテキスト", 8, 3, 1}, // 日本語 | の | テキスト
         {u"ภาษาไทย", 7, 2, 1},
-        {u"𝒜𝒷", 2, 1, 1},           // outside the BMP: two code units each
+        {u"𝒜𝒷", 2, 1, 1}, // outside the BMP: two code units each
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(escaped(c.text));
@@ -55,16 +53,20 @@ TEST(StatisticsCounterTest, CountsCharactersWordsAndLines)
     }
 }
 
-TEST(StatisticsCounterTest, WordsFollowIcuRootRules)
-{
+TEST(StatisticsCounterTest, WordsFollowIcuRootRules) {
     const struct {
         std::u16string_view text;
         qint64 words;
     } cases[] = {
-        {u"a.b", 1}, {u"can't", 1}, {u"3.14", 1}, {u"1,000", 1}, {u"a_b", 1}, {u"foo@bar.com", 1}, {u"@", 1},
-        {u"__", 1},  {u"_", 0},     {u"a:b", 2},  {u"e-mail", 2}, {u"a.é", 1}, {u"a_.b", 2}, {u"a;b", 2},
-        {u"1;2", 1}, {u"a.1", 2},   {u"a1.2", 1}, {u"_._", 0},    {u"\"a\"", 1}, {u"a..b", 2}, {u"x _ y", 2},
-        {u"a.b.c.d", 1}, {u"end. Start", 2}, {u"1.a", 2}, {u"a'b'c", 1}, {u"'tis", 1}, {u"e\u0301t\u00e9", 1},
+        {u"a.b", 1},     {u"can't", 1},      {u"3.14", 1},
+        {u"1,000", 1},   {u"a_b", 1},        {u"foo@bar.com", 1},
+        {u"@", 1},       {u"__", 1},         {u"_", 0},
+        {u"a:b", 2},     {u"e-mail", 2},     {u"a.é", 1},
+        {u"a_.b", 2},    {u"a;b", 2},        {u"1;2", 1},
+        {u"a.1", 2},     {u"a1.2", 1},       {u"_._", 0},
+        {u"\"a\"", 1},   {u"a..b", 2},       {u"x _ y", 2},
+        {u"a.b.c.d", 1}, {u"end. Start", 2}, {u"1.a", 2},
+        {u"a'b'c", 1},   {u"'tis", 1},       {u"e\u0301t\u00e9", 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(escaped(c.text));
@@ -75,8 +77,7 @@ TEST(StatisticsCounterTest, WordsFollowIcuRootRules)
     }
 }
 
-TEST(StatisticsCounterTest, OnlyRequestedMetricsArePresent)
-{
+TEST(StatisticsCounterTest, OnlyRequestedMetricsArePresent) {
     const std::u16string_view text = u"one two\r\nthree é\u0301";
     for (int bits = 0; bits <= 7; ++bits) {
         const StatisticsMetrics metrics = StatisticsMetrics::fromInt(bits);
@@ -92,8 +93,7 @@ TEST(StatisticsCounterTest, OnlyRequestedMetricsArePresent)
     EXPECT_EQ(result->metrics(), allStatisticsMetrics);
 }
 
-TEST(StatisticsCounterTest, CancelledTokenGivesNothingForEveryMetric)
-{
+TEST(StatisticsCounterTest, CancelledTokenGivesNothingForEveryMetric) {
     StatisticsCancellationToken token;
     token.cancel();
     for (int bits = 0; bits <= 7; ++bits) {
@@ -107,24 +107,19 @@ TEST(StatisticsCounterTest, CancelledTokenGivesNothingForEveryMetric)
 
 // The token is read at coarse steps only: about once per 1,024 characters, per 1,024 code units
 // of the line scan, and per 256 words, plus a few reads between the steps.
-TEST(StatisticsCounterTest, ReadsTokenAtCoarseSteps)
-{
+TEST(StatisticsCounterTest, ReadsTokenAtCoarseSteps) {
     std::u16string text;
-    for (int i = 0; i < 10'000; ++i)
-        text += i % 7 == 6 ? u"word\n" : u"word ";  // 50,000 units, 10,000 words, ASCII
+    for (int i = 0; i < 10'000; ++i) text += i % 7 == 6 ? u"word\n" : u"word "; // 50,000 units, 10,000 words, ASCII
     std::u16string mixed;
-    for (int i = 0; i < 10'000; ++i)
-        mixed += i % 7 == 6 ? u"wörd\n" : u"wörd ";  // the same through ICU
+    for (int i = 0; i < 10'000; ++i) mixed += i % 7 == 6 ? u"wörd\n" : u"wörd "; // the same through ICU
 
     const struct {
         std::u16string_view text;
         StatisticsMetrics metrics;
         qint64 steps;
     } cases[] = {
-        {text, StatisticsMetric::characters, 50'000 / 1024},
-        {mixed, StatisticsMetric::characters, 50'000 / 1024},
-        {text, StatisticsMetric::lines, 50'000 / 1024},
-        {text, StatisticsMetric::words, 10'000 / 256},
+        {text, StatisticsMetric::characters, 50'000 / 1024}, {mixed, StatisticsMetric::characters, 50'000 / 1024},
+        {text, StatisticsMetric::lines, 50'000 / 1024},      {text, StatisticsMetric::words, 10'000 / 256},
         {mixed, StatisticsMetric::words, 10'000 / 256},
     };
     for (const auto &c : cases) {
@@ -136,13 +131,12 @@ TEST(StatisticsCounterTest, ReadsTokenAtCoarseSteps)
     }
 }
 
-TEST(StatisticsCounterTest, CancellationDuringCountStopsIt)
-{
+TEST(StatisticsCounterTest, CancellationDuringCountStopsIt) {
     std::u16string text;
-    for (int i = 0; i < 20'000; ++i)
-        text += i % 3 ? u"word " : u"mot\u00e9\n";
-    for (StatisticsMetrics metrics : {StatisticsMetrics(StatisticsMetric::characters), StatisticsMetrics(StatisticsMetric::lines),
-                                    StatisticsMetrics(StatisticsMetric::words), allStatisticsMetrics}) {
+    for (int i = 0; i < 20'000; ++i) text += i % 3 ? u"word " : u"mot\u00e9\n";
+    for (StatisticsMetrics metrics :
+         {StatisticsMetrics(StatisticsMetric::characters), StatisticsMetrics(StatisticsMetric::lines),
+          StatisticsMetrics(StatisticsMetric::words), allStatisticsMetrics}) {
         StatisticsCancellationToken counted;
         ASSERT_TRUE(countStatistics(view(text), metrics, &counted));
         for (qint64 read : {qint64(2), counted.reads() / 2, counted.reads()}) {
@@ -156,10 +150,14 @@ TEST(StatisticsCounterTest, CancellationDuringCountStopsIt)
     }
 }
 
-TEST(StatisticsCounterTest, PiecesEndingWithLineFeedSumToTheWhole)
-{
-    const std::u16string_view pieces[] = {u"first line, «cités» and 東京\n", u"\u0301mark after the break\n",
-                                          u"\n", u"", u"🇫🇷\n", u"\r\n", u"last ภาษาไทย line"};
+TEST(StatisticsCounterTest, PiecesEndingWithLineFeedSumToTheWhole) {
+    const std::u16string_view pieces[] = {u"first line, «cités» and 東京\n",
+                                          u"\u0301mark after the break\n",
+                                          u"\n",
+                                          u"",
+                                          u"🇫🇷\n",
+                                          u"\r\n",
+                                          u"last ภาษาไทย line"};
     std::u16string whole;
     StatisticsCounter counter(allStatisticsMetrics, nullptr);
     for (std::u16string_view piece : pieces) {
@@ -171,8 +169,7 @@ TEST(StatisticsCounterTest, PiecesEndingWithLineFeedSumToTheWhole)
 }
 
 // Cut after a line break that nothing continues: never between CR and LF, never inside a line.
-TEST(StatisticsCounterTest, SplitsOnlyAfterLineBreaks)
-{
+TEST(StatisticsCounterTest, SplitsOnlyAfterLineBreaks) {
     const struct {
         std::u16string_view text;
         int pieces;
@@ -182,7 +179,7 @@ TEST(StatisticsCounterTest, SplitsOnlyAfterLineBreaks)
         {u"one long line without a break", 4, {u"one long line without a break"}},
         {u"ab\ncd\nef\ngh\n", 4, {u"ab\ncd\n", u"ef\n", u"gh\n"}},
         {u"ab\r\ncd\r\nef", 2, {u"ab\r\ncd\r\n", u"ef"}},
-        {u"abc\r\ndef", 2, {u"abc\r\n", u"def"}},  // the middle falls on the LF of CR LF
+        {u"abc\r\ndef", 2, {u"abc\r\n", u"def"}}, // the middle falls on the LF of CR LF
         {u"abcd\r\nef", 2, {u"abcd\r\n", u"ef"}}, // ... and between CR and LF
         {u"ab\rcd\ref", 3, {u"ab\r", u"cd\r", u"ef"}},
         {u"a\nbcdefghijklmnop", 4, {u"a\nbcdefghijklmnop"}}, // nothing to cut after the middle
@@ -199,16 +196,14 @@ TEST(StatisticsCounterTest, SplitsOnlyAfterLineBreaks)
     }
 }
 
-std::u16string manyLines(int count)
-{
+std::u16string manyLines(int count) {
     std::u16string text;
     for (int i = 0; i < count; ++i)
         text += i % 3 == 0 ? u"mot\u00e9 東京 word\r\n" : i % 3 == 1 ? u"ภาษาไทย 🇫🇷 x\n" : u"\u0301solo\r";
     return text;
 }
 
-TEST(StatisticsCounterTest, ParallelCountEqualsTheSerialOne)
-{
+TEST(StatisticsCounterTest, ParallelCountEqualsTheSerialOne) {
     const std::u16string text = manyLines(3000);
     for (int bits = 0; bits <= 7; ++bits) {
         const StatisticsMetrics metrics = StatisticsMetrics::fromInt(bits);
@@ -229,12 +224,12 @@ TEST(StatisticsCounterTest, ParallelCountEqualsTheSerialOne)
 }
 
 // Every piece reads the token, so a cancellation at any point stops the whole count.
-TEST(StatisticsCounterTest, CancellationStopsAParallelCount)
-{
+TEST(StatisticsCounterTest, CancellationStopsAParallelCount) {
     const std::u16string text = manyLines(6000);
     const StatisticsParallelism parallelism{0, 4};
-    for (StatisticsMetrics metrics : {StatisticsMetrics(StatisticsMetric::characters), StatisticsMetrics(StatisticsMetric::lines),
-                                    StatisticsMetrics(StatisticsMetric::words), allStatisticsMetrics}) {
+    for (StatisticsMetrics metrics :
+         {StatisticsMetrics(StatisticsMetric::characters), StatisticsMetrics(StatisticsMetric::lines),
+          StatisticsMetrics(StatisticsMetric::words), allStatisticsMetrics}) {
         StatisticsCancellationToken counted;
         ASSERT_TRUE(countStatistics(view(text), metrics, &counted, parallelism));
         for (qint64 read : {qint64(1), qint64(2), counted.reads() / 2, counted.reads() - 1, counted.reads()}) {

@@ -16,13 +16,11 @@ QStringView view(std::u16string_view text) { return QStringView(text.data(), qsi
 // Characters with lines, lines alone (the byte scan), words alone, and each other mix.
 const int allMetricSets[] = {0, 1, 2, 3, 4, 5, 6, 7};
 
-testing::AssertionResult matchesPlainIcu(std::u16string_view text, int bits)
-{
+testing::AssertionResult matchesPlainIcu(std::u16string_view text, int bits) {
     const StatisticsMetrics metrics = StatisticsMetrics::fromInt(bits);
     const auto fast = countStatistics(view(text), metrics);
     const DocumentStatistics reference = plainicu::count(text, metrics);
-    if (fast && *fast == reference)
-        return testing::AssertionSuccess();
+    if (fast && *fast == reference) return testing::AssertionSuccess();
     std::ostringstream message;
     message << "metrics " << bits << ", text \"" << escaped(text) << "\": fast ";
     if (fast)
@@ -36,17 +34,14 @@ testing::AssertionResult matchesPlainIcu(std::u16string_view text, int bits)
 
 class StatisticsDifferentialTest : public testing::TestWithParam<Kind> {};
 
-TEST_P(StatisticsDifferentialTest, GeneratedTextsMatchPlainIcu)
-{
+TEST_P(StatisticsDifferentialTest, GeneratedTextsMatchPlainIcu) {
     for (uint32_t seed = 0; seed < 12; ++seed) {
         const std::u16string text = countingtexts::generate(GetParam(), seed, 3000);
-        for (int bits : allMetricSets)
-            ASSERT_TRUE(matchesPlainIcu(text, bits)) << "seed " << seed;
+        for (int bits : allMetricSets) ASSERT_TRUE(matchesPlainIcu(text, bits)) << "seed " << seed;
     }
 }
 
-TEST_P(StatisticsDifferentialTest, EveryCutPositionMatchesPlainIcu)
-{
+TEST_P(StatisticsDifferentialTest, EveryCutPositionMatchesPlainIcu) {
     for (uint32_t seed = 100; seed < 103; ++seed) {
         const std::u16string text = countingtexts::generate(GetParam(), seed, 200);
         for (size_t cut = 0; cut <= text.size(); ++cut) {
@@ -60,15 +55,12 @@ TEST_P(StatisticsDifferentialTest, EveryCutPositionMatchesPlainIcu)
 }
 
 // Long enough to cross the block sizes of every loop and the vector counters' flush.
-TEST_P(StatisticsDifferentialTest, LongTextsMatchPlainIcu)
-{
+TEST_P(StatisticsDifferentialTest, LongTextsMatchPlainIcu) {
     const std::u16string text = countingtexts::generate(GetParam(), 7, 300'000);
-    for (int bits : {7, 4, 1})
-        ASSERT_TRUE(matchesPlainIcu(text, bits));
+    for (int bits : {7, 4, 1}) ASSERT_TRUE(matchesPlainIcu(text, bits));
 }
 
-TEST_P(StatisticsDifferentialTest, PiecesSplitAfterLineFeedsSumToTheWhole)
-{
+TEST_P(StatisticsDifferentialTest, PiecesSplitAfterLineFeedsSumToTheWhole) {
     for (uint32_t seed = 200; seed < 206; ++seed) {
         const std::u16string text = countingtexts::generate(GetParam(), seed, 4000);
         countingtexts::Random random(seed);
@@ -86,8 +78,7 @@ TEST_P(StatisticsDifferentialTest, PiecesSplitAfterLineFeedsSumToTheWhole)
 }
 
 // The threshold lowered to nothing, so short texts go through the cut into pieces and the threads.
-TEST_P(StatisticsDifferentialTest, ParallelCountsMatchPlainIcu)
-{
+TEST_P(StatisticsDifferentialTest, ParallelCountsMatchPlainIcu) {
     for (uint32_t seed = 300; seed < 306; ++seed) {
         const std::u16string text = countingtexts::generate(GetParam(), seed, 4000);
         for (int pieces : {2, 5, 64}) {
@@ -104,47 +95,39 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StatisticsDifferentialTest, testing::ValuesIn(co
                          [](const testing::TestParamInfo<Kind> &info) { return countingtexts::name(info.param); });
 
 // Every string up to `maximumLength` items over `alphabet`; items may be longer than one unit.
-void checkEveryString(const std::vector<std::u16string> &alphabet, int maximumLength)
-{
+void checkEveryString(const std::vector<std::u16string> &alphabet, int maximumLength) {
     std::vector<size_t> digits;
     for (int length = 1; length <= maximumLength; ++length) {
         digits.assign(size_t(length), 0);
         while (true) {
             std::u16string text;
-            for (size_t digit : digits)
-                text += alphabet[digit];
+            for (size_t digit : digits) text += alphabet[digit];
             ASSERT_TRUE(matchesPlainIcu(text, 7));
             ASSERT_TRUE(matchesPlainIcu(text, 4));
             size_t position = 0;
-            while (position < digits.size() && ++digits[position] == alphabet.size())
-                digits[position++] = 0;
-            if (position == digits.size())
-                break;
+            while (position < digits.size() && ++digits[position] == alphabet.size()) digits[position++] = 0;
+            if (position == digits.size()) break;
         }
     }
 }
 
-TEST(StatisticsShortStringsTest, EveryAsciiStringOverWordClassesMatchesPlainIcu)
-{
+TEST(StatisticsShortStringsTest, EveryAsciiStringOverWordClassesMatchesPlainIcu) {
     checkEveryString({u"a", u"@", u"1", u"_", u".", u"'", u",", u";", u":", u"\"", u" ", u"\n", u"\r", u"-"}, 5);
 }
 
-TEST(StatisticsShortStringsTest, EveryMixedStringMatchesPlainIcu)
-{
-    checkEveryString({u"a", u"1", u"_", u".", u" ", u"\n", u"\r", u"\u00e9", u"\u0301", u"\u4e2d", u"\u0e44",
-                      u"\u0600", u"\U0001f1eb", u"\u200d", u"\U0001f600"},
+TEST(StatisticsShortStringsTest, EveryMixedStringMatchesPlainIcu) {
+    checkEveryString({u"a", u"1", u"_", u".", u" ", u"\n", u"\r", u"\u00e9", u"\u0301", u"\u4e2d", u"\u0e44", u"\u0600",
+                      u"\U0001f1eb", u"\u200d", u"\U0001f600"},
                      4);
 }
 
 // Long enough for the 64-unit blocks of the ASCII word scanner, with every class dense.
-TEST(StatisticsShortStringsTest, RandomAsciiOverWordClassesMatchesPlainIcu)
-{
+TEST(StatisticsShortStringsTest, RandomAsciiOverWordClassesMatchesPlainIcu) {
     const std::u16string_view alphabet = u"a@1_.',;:\" \n\r-Z9";
     countingtexts::Random random(42);
     for (int run = 0; run < 3000; ++run) {
         std::u16string text(64 + random.below(200), u' ');
-        for (char16_t &unit : text)
-            unit = alphabet[random.below(uint32_t(alphabet.size()))];
+        for (char16_t &unit : text) unit = alphabet[random.below(uint32_t(alphabet.size()))];
         ASSERT_TRUE(matchesPlainIcu(text, 1)) << "run " << run;
     }
 }

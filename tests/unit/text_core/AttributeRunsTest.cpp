@@ -41,9 +41,7 @@ TEST(AttributeRunsTest, NewCharactersTakeTheAttributesOfTheirNeighbour) {
         {6, 0, 1, u"3R 4B"_s}, // at the end: the character before
         {3, 2, 1, u"3R 2B"_s}, // replacement: the first replaced character
         {2, 2, 3, u"5R 2B"_s}, // replacement across runs: still the first replaced
-        {0, 6, 2, u"2R"_s},
-        {0, 6, 0, u""_s},
-        {1, 4, 0, u"1R 1B"_s},
+        {0, 6, 2, u"2R"_s},    {0, 6, 0, u""_s}, {1, 4, 0, u"1R 1B"_s},
     };
     for (const auto &c : cases) {
         AttributeRuns runs = redThenBlue();

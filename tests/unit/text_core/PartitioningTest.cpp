@@ -9,8 +9,7 @@ namespace {
 
 std::vector<qsizetype> positions(const Partitioning &partitioning) {
     std::vector<qsizetype> result;
-    for (qsizetype p = 0; p <= partitioning.partitions(); ++p)
-        result.push_back(partitioning.positionFromPartition(p));
+    for (qsizetype p = 0; p <= partitioning.partitions(); ++p) result.push_back(partitioning.positionFromPartition(p));
     return result;
 }
 
@@ -24,8 +23,7 @@ TEST(PartitioningTest, FindsThePartitionOfAPosition) {
         qsizetype position;
         qsizetype partition;
     } cases[] = {{-5, 0}, {0, 0}, {2, 0}, {3, 1}, {6, 1}, {7, 2}, {9, 2}, {10, 2}, {99, 2}};
-    for (const auto &c : cases)
-        EXPECT_EQ(partitioning.partitionFromPosition(c.position), c.partition) << c.position;
+    for (const auto &c : cases) EXPECT_EQ(partitioning.partitionFromPosition(c.position), c.partition) << c.position;
 }
 
 TEST(PartitioningTest, PendingStepIsAppliedWhereverTheNextEditLands) {
@@ -33,9 +31,9 @@ TEST(PartitioningTest, PendingStepIsAppliedWhereverTheNextEditLands) {
     partitioning.reset(100);
     const qsizetype starts[] = {10, 20, 30, 40, 50, 60, 70, 80, 90};
     partitioning.insertPartitions(1, starts);
-    partitioning.insertText(5, 5); // starts after 50 move: 65 75 85 95, sentinel 105
+    partitioning.insertText(5, 5);  // starts after 50 move: 65 75 85 95, sentinel 105
     partitioning.insertText(2, -2); // before the step: 28 38 48 63 73 83 93, sentinel 103
-    partitioning.insertText(8, 1); // after the step: 94, sentinel 104
+    partitioning.insertText(8, 1);  // after the step: 94, sentinel 104
     EXPECT_EQ(positions(partitioning), (std::vector<qsizetype>{0, 10, 20, 28, 38, 48, 63, 73, 83, 94, 104}));
     partitioning.removePartitions(3, 3);
     const qsizetype more[] = {30};
@@ -59,8 +57,7 @@ TEST(PartitioningTest, RandomOperationsMatchAList) {
                 const qsizetype room = model[p + 1] - model[p];
                 const qsizetype delta = std::uniform_int_distribution<qsizetype>(-room, 6)(rng);
                 partitioning.insertText(p, delta);
-                for (qsizetype i = p + 1; i <= parts; ++i)
-                    model[i] += delta;
+                for (qsizetype i = p + 1; i <= parts; ++i) model[i] += delta;
             } else if (op == 1) {
                 // A new start inside partition p, strictly between its bounds.
                 const qsizetype p = std::uniform_int_distribution<qsizetype>(0, parts - 1)(rng);

@@ -9,8 +9,7 @@ namespace {
 
 std::vector<int> contents(const SplitVector<int> &vector) {
     std::vector<int> result;
-    for (qsizetype i = 0; i < vector.length(); ++i)
-        result.push_back(vector.valueAt(i));
+    for (qsizetype i = 0; i < vector.length(); ++i) result.push_back(vector.valueAt(i));
     return result;
 }
 
@@ -18,9 +17,9 @@ TEST(SplitVectorTest, InsertsAndDeletesAroundTheGap) {
     SplitVector<int> vector(1, 2);
     const int first[] = {1, 2, 3, 4, 5};
     vector.insertFromArray(0, first, 5);
-    vector.insert(2, 9); // 1 2 9 3 4 5
+    vector.insert(2, 9);      // 1 2 9 3 4 5
     vector.deleteRange(0, 1); // 2 9 3 4 5
-    vector.insert(5, 7); // append at the very end
+    vector.insert(5, 7);      // append at the very end
     vector.setValueAt(0, 8);
     EXPECT_EQ(contents(vector), (std::vector<int>{8, 9, 3, 4, 5, 7}));
     vector.rangeAddDelta(1, 4, 10); // crosses wherever the gap is
@@ -41,14 +40,14 @@ TEST(SplitVectorTest, RandomEditsMatchAVector) {
             switch (rng() % 3) {
             case 0: {
                 std::vector<int> values(rng() % 6);
-                for (int &v : values)
-                    v = int(rng() % 1000);
+                for (int &v : values) v = int(rng() % 1000);
                 vector.insertFromArray(at, values.data(), qsizetype(values.size()));
                 model.insert(model.begin() + at, values.begin(), values.end());
                 break;
             }
             case 1: {
-                const qsizetype count = std::uniform_int_distribution<qsizetype>(0, std::min<qsizetype>(size - at, 4))(rng);
+                const qsizetype count =
+                    std::uniform_int_distribution<qsizetype>(0, std::min<qsizetype>(size - at, 4))(rng);
                 vector.deleteRange(at, count);
                 model.erase(model.begin() + at, model.begin() + at + count);
                 break;
@@ -56,8 +55,7 @@ TEST(SplitVectorTest, RandomEditsMatchAVector) {
             default: {
                 const qsizetype to = std::uniform_int_distribution<qsizetype>(at, size)(rng);
                 vector.rangeAddDelta(at, to, 3);
-                for (qsizetype i = at; i < to; ++i)
-                    model[i] += 3;
+                for (qsizetype i = at; i < to; ++i) model[i] += 3;
             }
             }
             ASSERT_TRUE(vector.check());

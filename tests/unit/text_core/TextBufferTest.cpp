@@ -16,7 +16,8 @@ TEST(TextBufferTest, RandomReplacementsMatchAString) {
         QString model;
         for (int step = 0; step < 2000; ++step) {
             const qsizetype from = std::uniform_int_distribution<qsizetype>(0, model.size())(rng);
-            const qsizetype removed = std::uniform_int_distribution<qsizetype>(0, std::min<qsizetype>(model.size() - from, 6))(rng);
+            const qsizetype removed =
+                std::uniform_int_distribution<qsizetype>(0, std::min<qsizetype>(model.size() - from, 6))(rng);
             const QString text = textmodel::randomText(rng, 7);
             buffer.replace(from, removed, text);
             model.replace(from, removed, text);
@@ -88,7 +89,7 @@ TEST(TextBufferTest, LongSnapshotReusesOnlyMemoryNobodyHolds) {
     const QString line = u"0123456789abcde\n"_s;
     TextBuffer buffer;
     buffer.replace(0, 0, line.repeated(10'000)); // 160,000 code units, past the reuse minimum
-    buffer.replace(5, 0, u"\U0001F600"); // a gap in the middle
+    buffer.replace(5, 0, u"\U0001F600");         // a gap in the middle
 
     QString held = buffer.snapshot();
     buffer.replace(0, 1, u"A");

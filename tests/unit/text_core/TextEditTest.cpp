@@ -32,8 +32,7 @@ TEST(TextEditTest, ReportCoversEveryEditInFinalCoordinates) {
     };
     for (const auto &c : cases) {
         TextEdit edit;
-        for (const Step &step : c.steps)
-            edit.accumulate(step.actions, step.before, step.delta);
+        for (const Step &step : c.steps) edit.accumulate(step.actions, step.before, step.delta);
         EXPECT_EQ(edit.actions, c.expected.actions) << c.name;
         EXPECT_EQ(edit.range, c.expected.range) << c.name;
         EXPECT_EQ(edit.changeInLength, c.expected.changeInLength) << c.name;

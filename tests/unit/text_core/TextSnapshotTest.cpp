@@ -30,10 +30,19 @@ TEST(TextChunks, FollowRandomEditsAndKeepEarlierSnapshotsIntact) {
         qsizetype removed = random.bounded(int(model.size() - from) + 1);
         QString inserted;
         switch (random.bounded(4)) {
-        case 0: removed = std::min<qsizetype>(removed, 1); inserted = randomText(random, random.bounded(3)); break; // typing
-        case 1: removed = std::min<qsizetype>(removed, 3 * TextChunks::chunkSize); break;            // deleting a block
-        case 2: removed = 0; inserted = randomText(random, random.bounded(int(3 * TextChunks::chunkSize))); break; // pasting
-        default: removed = std::min<qsizetype>(removed, 50); inserted = randomText(random, random.bounded(50)); break;
+        case 0:
+            removed = std::min<qsizetype>(removed, 1);
+            inserted = randomText(random, random.bounded(3));
+            break;                                                                        // typing
+        case 1: removed = std::min<qsizetype>(removed, 3 * TextChunks::chunkSize); break; // deleting a block
+        case 2:
+            removed = 0;
+            inserted = randomText(random, random.bounded(int(3 * TextChunks::chunkSize)));
+            break; // pasting
+        default:
+            removed = std::min<qsizetype>(removed, 50);
+            inserted = randomText(random, random.bounded(50));
+            break;
         }
         chunks.replace(from, removed, inserted);
         model.replace(from, removed, inserted);
@@ -53,13 +62,14 @@ TEST(TextChunks, FollowRandomEditsAndKeepEarlierSnapshotsIntact) {
 }
 
 TEST(TextSnapshot, MidSlicesAcrossPieces) {
-    const TextSnapshot snapshot({{QStringLiteral("xxabcd"), 2, 4}, {QStringLiteral("ef"), 0, 2}, {QStringLiteral("ghi"), 0, 3}});
+    const TextSnapshot snapshot(
+        {{QStringLiteral("xxabcd"), 2, 4}, {QStringLiteral("ef"), 0, 2}, {QStringLiteral("ghi"), 0, 3}});
     ASSERT_EQ(snapshot.toString(), QStringLiteral("abcdefghi"));
     const struct {
         TextRange range;
         const char *expected;
     } cases[] = {
-        {{0, 9}, "abcdefghi"}, {{3, 3}, "def"}, {{4, 1}, "e"}, {{5, 4}, "fghi"},
+        {{0, 9}, "abcdefghi"}, {{3, 3}, "def"}, {{4, 1}, "e"},  {{5, 4}, "fghi"},
         {{8, 10}, "i"},        {{9, 1}, ""},    {{-2, 3}, "a"}, {{2, 0}, ""},
     };
     for (const auto &c : cases) {

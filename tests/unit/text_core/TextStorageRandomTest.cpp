@@ -75,8 +75,7 @@ TEST(TextStorageRandomTest, EditsAgreeWithAStringModel) {
                 ASSERT_EQ(storage.characterAt(probe), model[probe]);
             }
         }
-        while (storage.isEditing())
-            storage.endEditing();
+        while (storage.isEditing()) storage.endEditing();
         EXPECT_EQ(reportedText, model);
         EXPECT_GT(reports, 100);
     }

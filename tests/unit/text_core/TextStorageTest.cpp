@@ -35,7 +35,12 @@ TEST(TextStorageTest, LineStartsFollowEditsThatJoinOrSplitLineBreaks) {
         {"everything deleted", u"a\nb\r\nc\r"_s, {0, 7}, u""_s, u""_s, {0}},
         {"pair replaced by a CR", u"a\r\nb"_s, {1, 2}, u"\r"_s, u"a\rb"_s, {0, 2}},
         {"lines inside the replaced range go", u"1\n2\n3\n4"_s, {1, 4}, u"-"_s, u"1-\n4"_s, {0, 3}},
-        {"surrogate pairs around a break", u"\U0001F600\n\U0001F600"_s, {3, 0}, u"\r"_s, u"\U0001F600\n\r\U0001F600"_s, {0, 3, 4}},
+        {"surrogate pairs around a break",
+         u"\U0001F600\n\U0001F600"_s,
+         {3, 0},
+         u"\r"_s,
+         u"\U0001F600\n\r\U0001F600"_s,
+         {0, 3, 4}},
         {"line separator U+2028 is not a break", u"a"_s, {1, 0}, u"\u2028b"_s, u"a\u2028b"_s, {0}},
         {"empty replacement changes nothing", u"a\r\nb"_s, {2, 0}, u""_s, u"a\r\nb"_s, {0, 3}},
     };
@@ -57,7 +62,8 @@ TEST(TextStorageTest, LineRangesAndLineOfAnOffset) {
     const struct {
         qsizetype line;
         TextRange with, without;
-    } lines[] = {{0, {0, 4}, {0, 2}}, {1, {4, 3}, {4, 2}}, {2, {7, 1}, {7, 0}}, {3, {8, 3}, {8, 2}}, {4, {11, 0}, {11, 0}}};
+    } lines[] = {
+        {0, {0, 4}, {0, 2}}, {1, {4, 3}, {4, 2}}, {2, {7, 1}, {7, 0}}, {3, {8, 3}, {8, 2}}, {4, {11, 0}, {11, 0}}};
     for (const auto &l : lines) {
         EXPECT_EQ(storage.lineRange(l.line), l.with) << l.line;
         EXPECT_EQ(storage.lineRange(l.line, false), l.without) << l.line;
@@ -65,8 +71,7 @@ TEST(TextStorageTest, LineRangesAndLineOfAnOffset) {
     const struct {
         qsizetype offset, line;
     } offsets[] = {{-3, 0}, {0, 0}, {3, 0}, {4, 1}, {6, 1}, {7, 2}, {8, 3}, {10, 3}, {11, 4}, {50, 4}};
-    for (const auto &o : offsets)
-        EXPECT_EQ(storage.lineForOffset(o.offset), o.line) << o.offset;
+    for (const auto &o : offsets) EXPECT_EQ(storage.lineForOffset(o.offset), o.line) << o.offset;
     EXPECT_EQ(storage.lineStart(storage.lineCount()), storage.length());
 }
 

@@ -82,22 +82,54 @@ TEST(TextEditingController, DeletionsStepOverPairsAndNameTheirUndoSteps) {
         QString after;
         QString actionName;
     } cases[] = {
-        {"backward over CR LF", QStringLiteral("a\r\nb"), {3, 0}, &TextEditingController::deleteBackward,
-         QStringLiteral("ab"), QStringLiteral("Typing")},
-        {"forward over CR LF", QStringLiteral("a\r\nb"), {1, 0}, &TextEditingController::deleteForward,
-         QStringLiteral("ab"), QStringLiteral("Typing")},
-        {"backward over a surrogate pair", QStringLiteral("x\U0001F600y"), {3, 0}, &TextEditingController::deleteBackward,
-         QStringLiteral("xy"), QStringLiteral("Typing")},
-        {"forward over a surrogate pair", QStringLiteral("x\U0001F600y"), {1, 0}, &TextEditingController::deleteForward,
-         QStringLiteral("xy"), QStringLiteral("Typing")},
-        {"backward with a selection", QStringLiteral("abcdef"), {1, 3}, &TextEditingController::deleteBackward,
-         QStringLiteral("aef"), QStringLiteral("Typing")},
-        {"word backward", QStringLiteral("one two three"), {7, 0}, &TextEditingController::deleteWordBackward,
-         QStringLiteral("one  three"), QStringLiteral("Delete")},
-        {"word forward", QStringLiteral("one two three"), {3, 0}, &TextEditingController::deleteWordForward,
-         QStringLiteral("one three"), QStringLiteral("Delete")},
-        {"word backward with a selection", QStringLiteral("one two"), {1, 2}, &TextEditingController::deleteWordBackward,
-         QStringLiteral("o two"), QStringLiteral("Typing")},
+        {"backward over CR LF",
+         QStringLiteral("a\r\nb"),
+         {3, 0},
+         &TextEditingController::deleteBackward,
+         QStringLiteral("ab"),
+         QStringLiteral("Typing")},
+        {"forward over CR LF",
+         QStringLiteral("a\r\nb"),
+         {1, 0},
+         &TextEditingController::deleteForward,
+         QStringLiteral("ab"),
+         QStringLiteral("Typing")},
+        {"backward over a surrogate pair",
+         QStringLiteral("x\U0001F600y"),
+         {3, 0},
+         &TextEditingController::deleteBackward,
+         QStringLiteral("xy"),
+         QStringLiteral("Typing")},
+        {"forward over a surrogate pair",
+         QStringLiteral("x\U0001F600y"),
+         {1, 0},
+         &TextEditingController::deleteForward,
+         QStringLiteral("xy"),
+         QStringLiteral("Typing")},
+        {"backward with a selection",
+         QStringLiteral("abcdef"),
+         {1, 3},
+         &TextEditingController::deleteBackward,
+         QStringLiteral("aef"),
+         QStringLiteral("Typing")},
+        {"word backward",
+         QStringLiteral("one two three"),
+         {7, 0},
+         &TextEditingController::deleteWordBackward,
+         QStringLiteral("one  three"),
+         QStringLiteral("Delete")},
+        {"word forward",
+         QStringLiteral("one two three"),
+         {3, 0},
+         &TextEditingController::deleteWordForward,
+         QStringLiteral("one three"),
+         QStringLiteral("Delete")},
+        {"word backward with a selection",
+         QStringLiteral("one two"),
+         {1, 2},
+         &TextEditingController::deleteWordBackward,
+         QStringLiteral("o two"),
+         QStringLiteral("Typing")},
     };
     for (const auto &c : cases) {
         EditorFixture f(c.text);
@@ -130,7 +162,10 @@ TEST(TextEditingController, TypingIsOneUndoStepUntilSomethingBreaksTheRun) {
         {"a save", [](EditorFixture &f) { f.undo.breakCoalescing(); }, QStringLiteral("abcd"), QStringLiteral("ab")},
         {"a caret move by the user", [](EditorFixture &f) { f.editor.move(TextMovement::Left, false); },
          QStringLiteral("acdb"), QStringLiteral("ab")},
-        {"an edit from elsewhere", [](EditorFixture &f) { f.storage.replaceCharacters({0, 0}, QStringLiteral("Z")); },
+        {"an edit from elsewhere",
+         [](EditorFixture &f) {
+             f.storage.replaceCharacters({0, 0}, QStringLiteral("Z"));
+         },
          QStringLiteral("Zabcd"), QStringLiteral("Zab")},
         {"select all, typed over", [](EditorFixture &f) { f.editor.selectAll(); }, QStringLiteral("cd"),
          QStringLiteral("ab")},
@@ -259,9 +294,10 @@ TEST(TextEditingController, FindWrapsAroundAndUsesTheSelection) {
 // back the original text, and redoing everything the furthest one.
 TEST(TextEditingController, SoakOfKeystrokesUndoesBackToTheOriginal) {
     const QStringList pieces = {
-        QStringLiteral("a"), QStringLiteral("Z"), QStringLiteral(" "), QStringLiteral("\t"),
-        QStringLiteral("\n"), QStringLiteral("\r"), QStringLiteral("\r\n"), QStringLiteral("\U0001F600"),
-        QStringLiteral("\u00E9"), QStringLiteral("e\u0301"), QStringLiteral("word"), QStringLiteral("\U0001F44D\U0001F3FD"),
+        QStringLiteral("a"),       QStringLiteral("Z"),          QStringLiteral(" "),
+        QStringLiteral("\t"),      QStringLiteral("\n"),         QStringLiteral("\r"),
+        QStringLiteral("\r\n"),    QStringLiteral("\U0001F600"), QStringLiteral("\u00E9"),
+        QStringLiteral("e\u0301"), QStringLiteral("word"),       QStringLiteral("\U0001F44D\U0001F3FD"),
     };
     const QString original = QStringLiteral("first line\r\nsecond \U0001F600 line\rthird\nlast");
     for (unsigned seed : {1u, 7u, 42u, 1234u, 99991u}) {
@@ -288,9 +324,13 @@ TEST(TextEditingController, SoakOfKeystrokesUndoesBackToTheOriginal) {
                 break;
             }
             case 8: {
-                static constexpr TextMovement moves[] = {
-                    TextMovement::Left, TextMovement::Right, TextMovement::WordLeft, TextMovement::WordRight,
-                    TextMovement::BeginningOfParagraph, TextMovement::EndOfParagraph, TextMovement::EndOfDocument};
+                static constexpr TextMovement moves[] = {TextMovement::Left,
+                                                         TextMovement::Right,
+                                                         TextMovement::WordLeft,
+                                                         TextMovement::WordRight,
+                                                         TextMovement::BeginningOfParagraph,
+                                                         TextMovement::EndOfParagraph,
+                                                         TextMovement::EndOfDocument};
                 f.editor.move(moves[pick(0, std::size(moves) - 1)], pick(0, 1) == 1);
                 break;
             }

@@ -49,9 +49,8 @@ TEST(FileChangedBar, ShowsAtOnceAndOffersToReloadOrKeepTheEdits) {
     AppServices services(defaults);
     CapturingInteraction interaction;
     QuilletDocumentController controller(interaction);
-    NoteDocument::setWindowControllerFactory([&](NoteDocument &document) {
-        return std::make_unique<NoteWindowController>(document, services, controller);
-    });
+    NoteDocument::setWindowControllerFactory(
+        [&](NoteDocument &document) { return std::make_unique<NoteWindowController>(document, services, controller); });
     Document::setAutosaveDelay(60 * 60 * 1000);
     const QString path = testsupport::makeTempDir() + QStringLiteral("/note.txt");
     writeAll(path, "ours\n");

@@ -95,7 +95,7 @@ TEST(NoteWindowContextMenu, EditorSectionHoldsEveryActionThenViewAllMarkedAndRun
     ASSERT_EQ(editor->textViewMenuForEvent(editor->textView(), &menu, nullptr, 0), &menu);
     const QList<QAction *> items = menu.actions();
     EXPECT_EQ(titles(items), names({"Copy", "Auto Paste", "Pin", "Remove Empty Lines", "Remove Duplicate Lines",
-                                          "New Tab", "New Document", "Settings", "-", "View"}));
+                                    "New Tab", "New Document", "Settings", "-", "View"}));
     for (const QAction *item : items)
         if (!item->isSeparator()) {
             EXPECT_TRUE(NoteEditorQuickActionMenuProvider::isContextQuickAction(item)) << item->text().toStdString();
@@ -120,8 +120,8 @@ TEST(NoteWindowContextMenu, NoteMenuOffersOpeningThenNewThenTheRestWithoutRepeat
     ContextMenuFixture f;
     std::unique_ptr<QMenu> withOpen(f.window->noteContextMenu(true));
     EXPECT_EQ(titles(withOpen->actions()),
-              names({"Open\u2026", "Open in New Tab\u2026", "New Tab", "New Document", "-", "Copy", "Auto Paste",
-                           "Pin", "Remove Empty Lines", "Remove Duplicate Lines", "Settings", "-", "View"}));
+              names({"Open\u2026", "Open in New Tab\u2026", "New Tab", "New Document", "-", "Copy", "Auto Paste", "Pin",
+                     "Remove Empty Lines", "Remove Duplicate Lines", "Settings", "-", "View"}));
     EXPECT_TRUE(withOpen->actions()[2]->icon().isNull()) << "New Tab and New Document are plain";
 
     auto *move = new QMenu(QStringLiteral("Move to Window"));

@@ -23,7 +23,10 @@ namespace {
 
 class CancellingInteraction final : public DocumentInteraction {
 public:
-    ReviewAnswer reviewChanges(Document &, QWidget *) override { ++reviews; return ReviewAnswer::Cancel; }
+    ReviewAnswer reviewChanges(Document &, QWidget *) override {
+        ++reviews;
+        return ReviewAnswer::Cancel;
+    }
     DiskChangeAnswer fileChangedOnDisk(Document &, QWidget *) override { return DiskChangeAnswer::Cancel; }
     bool confirmRevert(Document &, QWidget *) override { return false; }
     std::optional<QUrl> chooseSaveLocation(Document &, QWidget *) override { return std::nullopt; }
@@ -43,9 +46,8 @@ struct NoteWindowFixture {
     NoteWindowFixture() {
         static const QString config = testsupport::makeTempDir();
         qputenv("XDG_CONFIG_HOME", config.toUtf8());
-        NoteDocument::setWindowControllerFactory([this](NoteDocument &note) {
-            return std::make_unique<NoteWindowController>(note, services, controller);
-        });
+        NoteDocument::setWindowControllerFactory(
+            [this](NoteDocument &note) { return std::make_unique<NoteWindowController>(note, services, controller); });
         document = new NoteDocument;
         document->setInteraction(&interaction);
         document->makeWindowControllers();

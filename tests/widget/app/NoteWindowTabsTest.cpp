@@ -55,9 +55,8 @@ struct TabsFixture {
     TabsFixture() {
         static const QString config = testsupport::makeTempDir();
         qputenv("XDG_CONFIG_HOME", config.toUtf8());
-        NoteDocument::setWindowControllerFactory([this](NoteDocument &note) {
-            return std::make_unique<NoteWindowController>(note, services, controller);
-        });
+        NoteDocument::setWindowControllerFactory(
+            [this](NoteDocument &note) { return std::make_unique<NoteWindowController>(note, services, controller); });
     }
     // The controller deletes its documents and their windows as it goes.
     ~TabsFixture() { NoteDocument::setWindowControllerFactory({}); }
@@ -133,11 +132,12 @@ TEST(NoteWindowTabs, FilesOpenAsConsecutiveTabsInOrderAndBadOnesAreReported) {
     NoteWindowController *b = NoteWindowController::forWindow(group->windows().at(1));
     group->selectWindow(a->noteWindow());
     // Open elsewhere already: only shown, not pulled into this group.
-    NoteWindowController *elsewhere = NoteWindowController::forDocument(
-        f.controller.openUntitledDocument(true, nullptr));
+    NoteWindowController *elsewhere =
+        NoteWindowController::forDocument(f.controller.openUntitledDocument(true, nullptr));
     const QUrl shared = f.file(QStringLiteral("shared.txt"));
     Document *sharedDocument = nullptr;
-    f.controller.openDocument(shared, true, [&](Document *document, bool, std::optional<Error>) { sharedDocument = document; });
+    f.controller.openDocument(shared, true,
+                              [&](Document *document, bool, std::optional<Error>) { sharedDocument = document; });
     ASSERT_NE(sharedDocument, nullptr);
     NoteWindowController *sharedNote = NoteWindowController::forDocument(sharedDocument);
     elsewhere->noteWindow()->tabGroup()->addWindow(sharedNote->noteWindow(), elsewhere->noteWindow());
@@ -152,8 +152,9 @@ TEST(NoteWindowTabs, FilesOpenAsConsecutiveTabsInOrderAndBadOnesAreReported) {
         Document *document = f.controller.documentForUrl(QUrl::fromLocalFile(f.dir + QLatin1Char('/') + name));
         return document ? NoteWindowController::forDocument(document)->noteWindow() : nullptr;
     };
-    EXPECT_EQ(group->windows(), QList<Window *>({a->noteWindow(), note(QStringLiteral("f1.txt")), note(QStringLiteral("f2.txt")),
-                                                 note(QStringLiteral("f3.txt")), b->noteWindow()}));
+    EXPECT_EQ(group->windows(),
+              QList<Window *>({a->noteWindow(), note(QStringLiteral("f1.txt")), note(QStringLiteral("f2.txt")),
+                               note(QStringLiteral("f3.txt")), b->noteWindow()}));
     EXPECT_EQ(group->selectedWindow(), note(QStringLiteral("f3.txt")));
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(sharedNote->noteWindow()->tabGroup(), elsewhere->noteWindow()->tabGroup());
@@ -171,8 +172,10 @@ TEST(NoteWindowTabs, DestinationsAreOtherWindowsNamedApartByFolderThenNumber) {
     NoteWindowController *source = f.newNote();
     Document *work = nullptr;
     Document *home = nullptr;
-    f.controller.openDocument(f.file(QStringLiteral("Work/notes.txt")), true, [&](Document *d, bool, std::optional<Error>) { work = d; });
-    f.controller.openDocument(f.file(QStringLiteral("Home/notes.txt")), true, [&](Document *d, bool, std::optional<Error>) { home = d; });
+    f.controller.openDocument(f.file(QStringLiteral("Work/notes.txt")), true,
+                              [&](Document *d, bool, std::optional<Error>) { work = d; });
+    f.controller.openDocument(f.file(QStringLiteral("Home/notes.txt")), true,
+                              [&](Document *d, bool, std::optional<Error>) { home = d; });
     NoteWindowController *workNote = NoteWindowController::forDocument(work);
     NoteWindowController *homeNote = NoteWindowController::forDocument(home);
     NoteWindowController *blank1 = f.newNote();
@@ -180,8 +183,8 @@ TEST(NoteWindowTabs, DestinationsAreOtherWindowsNamedApartByFolderThenNumber) {
     blank1->noteWindow()->setTitle(QString());
     blank2->noteWindow()->setTitle(QString());
 
-    const QList<NoteWindowController *> destinations = source->tabMoveDestinations(
-        TabsFixture::windowsOf({source, workNote, homeNote, blank1, blank2}));
+    const QList<NoteWindowController *> destinations =
+        source->tabMoveDestinations(TabsFixture::windowsOf({source, workNote, homeNote, blank1, blank2}));
     EXPECT_EQ(destinations, QList<NoteWindowController *>({workNote, homeNote, blank1, blank2}));
     EXPECT_EQ(NoteWindowController::destinationTitles(destinations),
               QStringList({QStringLiteral("notes.txt \u2014 Work"), QStringLiteral("notes.txt \u2014 Home"),

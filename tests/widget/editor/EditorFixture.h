@@ -20,9 +20,7 @@
 #include <ostream>
 
 // Readable failures for texts.
-inline void PrintTo(const QString &text, std::ostream *out) {
-    *out << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 class EditorFixture : public ::testing::Test {
 public:

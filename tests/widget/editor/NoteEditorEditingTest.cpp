@@ -36,7 +36,8 @@ QColor inkOf(const QLabel &icon) {
 }
 
 bool near(const QColor &a, const QColor &b) {
-    return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 && std::abs(a.blue() - b.blue()) <= 3;
+    return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+           std::abs(a.blue() - b.blue()) <= 3;
 }
 
 } // namespace
@@ -115,8 +116,8 @@ TEST_F(NoteEditorEditingTest, RemovingLinesAboveASelectionKeepsTheSameTextSelect
     const QList<TextRange> selection{{7, 4}}; // "keep"
     textView().setSelectedRange({0, 0});
     const QPointF origin = controller.currentScrollOrigin();
-    const QList<TextRange> removed = document.removeLines(LineCleanupKind::emptyLines, controller.currentSelectedRanges(),
-                                                          [&] { controller.breakUndoCoalescing(); });
+    const QList<TextRange> removed = document.removeLines(
+        LineCleanupKind::emptyLines, controller.currentSelectedRanges(), [&] { controller.breakUndoCoalescing(); });
     ASSERT_EQ(removed, (QList<TextRange>{{2, 2}, {6, 1}}));
     controller.restoreSelectionAfterRemoval(selection, removed, origin);
     EXPECT_EQ(selectedText(), QStringLiteral("keep"));
@@ -169,7 +170,8 @@ TEST_F(NoteEditorEditingTest, AClickOnTheEmptyEndOfTheTextPutsTheCaretAtTheEnd) 
     textView().setSelectedRange({0, 0});
     const QRectF extra = textView().layoutManager()->extraLineFragmentRect();
     ASSERT_FALSE(extra.isNull());
-    const QPoint below(40, int(extra.center().y() + textView().textContainerOrigin().y() - textView().visibleRect().top()));
+    const QPoint below(40,
+                       int(extra.center().y() + textView().textContainerOrigin().y() - textView().visibleRect().top()));
     EXPECT_TRUE(textView().clickTargetsEndOfText(below));
     QTest::mouseClick(textView().viewport(), Qt::LeftButton, Qt::NoModifier, below);
     EXPECT_EQ(textView().selectedRange(), (TextRange{4, 0})) << "after the final line break";

@@ -45,7 +45,8 @@ public:
 
 QStringList menuTexts(const QMenu &menu) {
     QStringList texts;
-    for (const QAction *action : menu.actions()) texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    for (const QAction *action : menu.actions())
+        texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     return texts;
 }
 
@@ -71,7 +72,8 @@ TEST_F(NoteEditorViewControllerTest, BuildsTheEditorOverTheDocument) {
     EXPECT_EQ(controller.lineNumberRuler(), nullptr);
     EXPECT_EQ(statusText(), QStringLiteral("13 characters · 3 words · 2 lines"));
     EXPECT_EQ(storage().lineStatisticsEditor(), &controller.statistics());
-    EXPECT_TRUE(testsupport::runUntil([&] { return textView().hasFocus(); })) << "the editor takes the focus when shown";
+    EXPECT_TRUE(testsupport::runUntil([&] { return textView().hasFocus(); }))
+        << "the editor takes the focus when shown";
 }
 
 TEST_F(NoteEditorViewControllerTest, FollowsTheViewOptions) {
@@ -198,7 +200,8 @@ TEST_F(NoteEditorViewControllerTest, AppearanceRecoloursTheTextWithoutMovingCare
         EXPECT_EQ(AppearancePalette::appearanceOf(view->palette()), step.expected);
         EXPECT_EQ(AppearancePalette::appearanceOf(controller.statisticsStatusView()->palette()), step.expected);
         EXPECT_EQ(textView().displayedAttributes(storage().attributesAt(0)).foregroundColor, colors.text);
-        EXPECT_EQ(textView().displayedAttributes(storage().attributesAt(storage().length() - 1)).foregroundColor, colors.text);
+        EXPECT_EQ(textView().displayedAttributes(storage().attributesAt(storage().length() - 1)).foregroundColor,
+                  colors.text);
         EXPECT_EQ(textView().displayedAttributes(textView().typingAttributes()).foregroundColor, colors.text);
         EXPECT_EQ(textView().textBackgroundColor(), colors.textBackground);
         EXPECT_EQ(textView().selectedRange(), (TextRange{120, 7}));

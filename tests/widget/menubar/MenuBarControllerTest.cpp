@@ -83,7 +83,9 @@ protected:
     void make(MenuBarVisibility visibility) {
         application.setMenuBarVisibility(visibility);
         MenuBarNoteAccess access;
-        access.autoPasteTarget = [](Document *document) -> AutoPasteTarget * { return static_cast<FakeNote *>(document); };
+        access.autoPasteTarget = [](Document *document) -> AutoPasteTarget * {
+            return static_cast<FakeNote *>(document);
+        };
         access.isPinned = [](Document *document) { return static_cast<FakeNote *>(document)->pinned; };
         access.togglePinned = [](Document *document) {
             auto *note = static_cast<FakeNote *>(document);
@@ -91,8 +93,8 @@ protected:
         };
         access.window = [](Document *document) -> QWidget * { return &static_cast<FakeNote *>(document)->window; };
         access.focusEditor = [](Document *document) { ++static_cast<FakeNote *>(document)->editorFocused; };
-        controller = std::make_unique<MenuBarController>(documents, MenuBarController::Settings{}, application, quickActions,
-                                                         coordinator, autoPaste, std::move(access));
+        controller = std::make_unique<MenuBarController>(documents, MenuBarController::Settings{}, application,
+                                                         quickActions, coordinator, autoPaste, std::move(access));
     }
     FakeNote *note(int index) const { return notes[index].get(); }
     QList<QString> titles(MenuBarPanelMode mode) const {
@@ -200,7 +202,8 @@ TEST_F(MenuBarControllerTest, RowsListTheCurrentNoteFirstAndKeepTheirOrderWhileO
     documents.list.prepend(notes.back().get());
     EXPECT_EQ(titles(MenuBarPanelMode::open).last(), QStringLiteral("first.txt"));
 
-    documents.recent = {QUrl::fromLocalFile(QStringLiteral("/n/alpha.txt")), QUrl::fromLocalFile(QStringLiteral("/o/old.txt"))};
+    documents.recent = {QUrl::fromLocalFile(QStringLiteral("/n/alpha.txt")),
+                        QUrl::fromLocalFile(QStringLiteral("/o/old.txt"))};
     EXPECT_EQ(titles(MenuBarPanelMode::recent), (QList<QString>{QStringLiteral("old.txt")}));
 }
 

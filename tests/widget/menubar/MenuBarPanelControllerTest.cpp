@@ -54,7 +54,9 @@ protected:
         callbacks.rowsProvider = [this](MenuBarPanelMode mode) {
             return mode == MenuBarPanelMode::open ? openRowList : recentRowList;
         };
-        callbacks.onAction = [this](const MenuBarPanelRowId &id, MenuBarPanelAction action) { actions.append({id, action}); };
+        callbacks.onAction = [this](const MenuBarPanelRowId &id, MenuBarPanelAction action) {
+            actions.append({id, action});
+        };
         callbacks.onNewDocument = [this] { ++newDocuments; };
         callbacks.onSettings = [this] { ++settings; };
         callbacks.onDismiss = [this] { ++dismissals; };
@@ -65,7 +67,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(controller->panel()));
     }
     void key(Qt::Key keyCode, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : controller->panel(), keyCode, modifiers);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : controller->panel(), keyCode,
+                        modifiers);
     }
     int height() const { return controller->panel()->height(); }
 
@@ -106,7 +109,8 @@ TEST_F(MenuBarPanelControllerTest, EmptyListSaysSoCentredInTheList) {
     make(0);
     EXPECT_FALSE(controller->emptyLabel()->isHidden());
     EXPECT_EQ(controller->emptyLabel()->text(), QStringLiteral("No open documents"));
-    EXPECT_EQ(controller->emptyLabel()->geometry(), QRect(16, 80 + (72 - 18) / 2, controller->panel()->width() - 32, 18));
+    EXPECT_EQ(controller->emptyLabel()->geometry(),
+              QRect(16, 80 + (72 - 18) / 2, controller->panel()->width() - 32, 18));
     make(2);
     EXPECT_TRUE(controller->emptyLabel()->isHidden());
 }

@@ -27,7 +27,10 @@ struct RecordingDelegate final : WindowDelegate {
     bool allowClose = true;
     int asked = 0;
     int closed = 0;
-    bool windowShouldClose(Window &) override { ++asked; return allowClose; }
+    bool windowShouldClose(Window &) override {
+        ++asked;
+        return allowClose;
+    }
     void windowWillClose(Window &) override { ++closed; }
 };
 
@@ -244,7 +247,8 @@ TEST(WindowFrame, TheTitleBarIsDrawnInThePalettesLightOrDarkColours) {
         f.frame.setPalette(AppearancePalette::palette(appearance));
         const QImage bar = f.frame.titleBar()->grab().toImage();
         // Sample the empty stretch between the zoom button and the title.
-        const QColor background = bar.pixelColor(f.frame.titleBar()->zoomButton()->geometry().right() + 4, bar.height() / 2);
+        const QColor background =
+            bar.pixelColor(f.frame.titleBar()->zoomButton()->geometry().right() + 4, bar.height() / 2);
         const QColor text = f.frame.palette().color(QPalette::WindowText);
         if (appearance == Appearance::dark)
             EXPECT_LT(background.lightness(), 100) << background.name().toStdString();

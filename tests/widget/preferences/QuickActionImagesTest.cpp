@@ -54,12 +54,13 @@ TEST(QuickActionImagesTest, onlyRegularTwelveAndFourteenAreCached) {
 }
 
 TEST(QuickActionImagesTest, symbolActionsUseTheirSymbol) {
-    for (const auto &[action, symbol] : {std::pair{A::newTab, "plus"},
-                                         std::pair{A::removeDuplicateLines, "line.3.horizontal.decrease"},
-                                         std::pair{A::newDocument, "plus.square"}}) {
+    for (const auto &[action, symbol] :
+         {std::pair{A::newTab, "plus"}, std::pair{A::removeDuplicateLines, "line.3.horizontal.decrease"},
+          std::pair{A::newDocument, "plus.square"}}) {
         const QImage expected = SymbolImage::image(QString::fromLatin1(symbol), 12);
         const QImage image = QuickActionImages::image(action, true, 12);
-        EXPECT_EQ(image.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32)) << symbol;
+        EXPECT_EQ(image.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32))
+            << symbol;
     }
 }
 
@@ -78,7 +79,8 @@ TEST(QuickActionImagesTest, menuImageIsTintedWithTheLabelColour) {
             }
         }
     EXPECT_GT(labelPixels, 10);
-    const QImage light = QuickActionImages::menuImage(A::copy, false, MenuAppearance::light).convertToFormat(QImage::Format_ARGB32);
+    const QImage light =
+        QuickActionImages::menuImage(A::copy, false, MenuAppearance::light).convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < light.height(); ++y)
         for (int x = 0; x < light.width(); ++x)
             if (qAlpha(light.pixel(x, y)) > 100) {

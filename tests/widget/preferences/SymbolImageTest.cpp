@@ -15,10 +15,22 @@ int alphaAt(const QImage &image, qreal x, qreal y) {
 }
 
 TEST(SymbolImageTest, everySymbolTheProgramUsesIsBundledAndDraws) {
-    const char *names[] = {"square.on.square", "clipboard", "clipboard.fill", "pin", "pin.fill", "xmark",
-                           "line.3.horizontal.decrease", "gearshape", "plus", "plus.square", "ellipsis",
-                           "checkmark.circle.fill", "exclamationmark.triangle.fill", "line.3.horizontal",
-                           "text.alignleft", "bolt"};
+    const char *names[] = {"square.on.square",
+                           "clipboard",
+                           "clipboard.fill",
+                           "pin",
+                           "pin.fill",
+                           "xmark",
+                           "line.3.horizontal.decrease",
+                           "gearshape",
+                           "plus",
+                           "plus.square",
+                           "ellipsis",
+                           "checkmark.circle.fill",
+                           "exclamationmark.triangle.fill",
+                           "line.3.horizontal",
+                           "text.alignleft",
+                           "bolt"};
     for (const char *name : names) {
         const QImage image = SymbolImage::image(QString::fromLatin1(name), 24);
         ASSERT_FALSE(image.isNull()) << name;
@@ -47,15 +59,15 @@ TEST(SymbolImageTest, weightThickensStrokes) {
 
 TEST(SymbolImageTest, filledSymbolsKnockOutTheirInnerMark) {
     const QImage check = SymbolImage::image(QStringLiteral("checkmark.circle.fill"), 24);
-    EXPECT_GT(alphaAt(check, 12, 5), 200);    // the disc
+    EXPECT_GT(alphaAt(check, 12, 5), 200);     // the disc
     EXPECT_LT(alphaAt(check, 10.5, 15.3), 60); // the check, cut out
 }
 
 TEST(SymbolImageTest, autoPasteMaskClearsTheArrowCorner) {
-    const QImage image =
-        SvgRasterizer::render(*QuickActionIconDocument::document(QuickActionIdentifier::autoPaste, true), QSizeF(24, 24), 1);
+    const QImage image = SvgRasterizer::render(
+        *QuickActionIconDocument::document(QuickActionIdentifier::autoPaste, true), QSizeF(24, 24), 1);
     ASSERT_FALSE(image.isNull());
-    EXPECT_GT(alphaAt(image, 6, 10), 200);    // the filled board
+    EXPECT_GT(alphaAt(image, 6, 10), 200);     // the filled board
     EXPECT_LT(alphaAt(image, 14.5, 18.5), 60); // board under the masked circle, around the arrow
     EXPECT_GT(alphaAt(image, 20.5, 11), 200);  // the arrow's stem stays
 }
@@ -64,13 +76,14 @@ TEST(SymbolImageTest, unreadableDocumentsGiveANullImage) {
     EXPECT_TRUE(SvgRasterizer::render("<svg", QSizeF(24, 24), 1).isNull());
     EXPECT_TRUE(SvgRasterizer::render("not svg at all", QSizeF(24, 24), 1).isNull());
     EXPECT_TRUE(SvgRasterizer::render("<svg><mask id=\"m\"></svg>", QSizeF(24, 24), 1).isNull());
-    EXPECT_TRUE(SvgRasterizer::render(*QuickActionIconDocument::document(QuickActionIdentifier::copy, false), QSizeF(), 1)
-                    .isNull());
+    EXPECT_TRUE(
+        SvgRasterizer::render(*QuickActionIconDocument::document(QuickActionIdentifier::copy, false), QSizeF(), 1)
+            .isNull());
 }
 
 TEST(SymbolImageTest, renderHonoursTheDevicePixelRatio) {
-    const QImage image = SvgRasterizer::render(*QuickActionIconDocument::document(QuickActionIdentifier::pin, false),
-                                               QSizeF(12, 12), 2);
+    const QImage image =
+        SvgRasterizer::render(*QuickActionIconDocument::document(QuickActionIdentifier::pin, false), QSizeF(12, 12), 2);
     EXPECT_EQ(image.size(), QSize(24, 24));
     EXPECT_EQ(image.deviceIndependentSize(), QSizeF(12, 12));
 }

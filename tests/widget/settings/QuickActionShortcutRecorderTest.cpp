@@ -152,8 +152,8 @@ TEST_F(RecorderTest, TheApplicationsShortcutsWaitWhileRecording) {
     startByClick();
     QTest::keyClick(window.windowHandle(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(triggered.count(), 0);
-    EXPECT_EQ(recorder->shortcut(),
-              QuickActionShortcut::make(QStringLiteral("p"), QuickActionModifier::command | QuickActionModifier::option));
+    EXPECT_EQ(recorder->shortcut(), QuickActionShortcut::make(QStringLiteral("p"), QuickActionModifier::command |
+                                                                                       QuickActionModifier::option));
 
     QTest::keyClick(window.windowHandle(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(triggered.count(), 1);
@@ -211,8 +211,9 @@ TEST(QuickActionShortcutRecorder, ShowsAShortcutThatFitsWithoutEliding) {
         recorder.render(&drawn);
         const int ink = inkPixels(drawn, recorder.palette().color(QPalette::Base));
         const int full = inkOfText(recorder, text);
-        const int elided = inkOfText(recorder, recorder.fontMetrics().elidedText(text, Qt::ElideRight,
-                                                                                 recorder.fontMetrics().horizontalAdvance(text) - 1));
+        const int elided =
+            inkOfText(recorder, recorder.fontMetrics().elidedText(text, Qt::ElideRight,
+                                                                  recorder.fontMetrics().horizontalAdvance(text) - 1));
         EXPECT_LT(std::abs(ink - full), std::abs(ink - elided)) << key;
     }
 }

@@ -201,8 +201,9 @@ TEST_F(QuickActionsPaneTest, AReservedShortcutIsShownInRedAndAnAcceptedOneHidesI
     EXPECT_EQ(preferences.shortcut(Action::pin), old);
 
     QTest::keyClick(recorder, Qt::Key_1, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(preferences.shortcut(Action::pin),
-              QuickActionShortcut::make(QStringLiteral("1"), QuickActionModifier::command | QuickActionModifier::option));
+    EXPECT_EQ(
+        preferences.shortcut(Action::pin),
+        QuickActionShortcut::make(QStringLiteral("1"), QuickActionModifier::command | QuickActionModifier::option));
     EXPECT_FALSE(messageShown());
     EXPECT_TRUE(message()->text().isEmpty());
 }

@@ -30,7 +30,7 @@ TEST_F(ApplicationPaneTest, WidthFieldTakesOnlyAWholeNumberTheStoreAccepts) {
     const struct {
         const char *typed;
         qlonglong stored;
-    } cases[] = {{"abc", 660}, {"", 660}, {"-5", 660}, {"100", 660}, {"12.5", 660}, {"99999999999999999999", 660},
+    } cases[] = {{"abc", 660},   {"", 660},    {"-5", 660}, {"100", 660}, {"12.5", 660}, {"99999999999999999999", 660},
                  {" 700 ", 700}, {"+720", 720}};
     for (const auto &c : cases) {
         field->setFocus();
@@ -96,7 +96,8 @@ TEST_F(ApplicationPaneTest, ControlsCarryTheirNamesForScreenReaders) {
     EXPECT_EQ(pane.windowHeightField()->accessibleName(), QStringLiteral("Default window height"));
     EXPECT_EQ(pane.windowWidthField()->toolTip(),
               QStringLiteral("Content area in logical pixels, excluding the title bar. Applies to new note windows."));
-    EXPECT_EQ(pane.quitWhenLastWindowClosesSwitch()->accessibleName(), QStringLiteral("Quit when the last window closes"));
+    EXPECT_EQ(pane.quitWhenLastWindowClosesSwitch()->accessibleName(),
+              QStringLiteral("Quit when the last window closes"));
     EXPECT_EQ(pane.appearanceControl()->accessibleName(), QStringLiteral("Appearance"));
     EXPECT_EQ(pane.menuBarVisibilityPopup()->accessibleName(), QStringLiteral("Menu Bar Icon"));
     EXPECT_EQ(pane.autoPasteSeparatorPopup()->accessibleName(), QStringLiteral("Separator"));
@@ -104,9 +105,11 @@ TEST_F(ApplicationPaneTest, ControlsCarryTheirNamesForScreenReaders) {
 
 TEST(LanguageSettingsOpener, OpensGnomeThenKdeElseReportsThatNoneIsInstalled) {
     const auto finder = [](QStringList installed) {
-        return [installed](const QString &name) { return installed.contains(name) ? u"/usr/bin/"_qs + name : QString(); };
+        return
+            [installed](const QString &name) { return installed.contains(name) ? u"/usr/bin/"_qs + name : QString(); };
     };
-    auto gnome = LanguageSettingsOpener::command(finder({QStringLiteral("gnome-control-center"), QStringLiteral("systemsettings")}));
+    auto gnome = LanguageSettingsOpener::command(
+        finder({QStringLiteral("gnome-control-center"), QStringLiteral("systemsettings")}));
     ASSERT_TRUE(gnome);
     EXPECT_EQ(gnome->program, QStringLiteral("/usr/bin/gnome-control-center"));
     EXPECT_EQ(gnome->arguments, QStringList{QStringLiteral("region")});
@@ -149,7 +152,8 @@ TEST_F(TextEditorPaneTest, MetricSwitchesChangeOneCountAndKeepTheOthers) {
     EXPECT_EQ(stores.documentStatistics.metrics(), StatisticsMetric::lines | StatisticsMetric::characters);
 
     pane.viewOptionSwitch(EditorViewOption::lineNumbers)->click();
-    EXPECT_EQ(stores.documentStatistics.showsLineNumbers(), pane.viewOptionSwitch(EditorViewOption::lineNumbers)->isChecked());
+    EXPECT_EQ(stores.documentStatistics.showsLineNumbers(),
+              pane.viewOptionSwitch(EditorViewOption::lineNumbers)->isChecked());
     EXPECT_EQ(stores.documentStatistics.metrics(), StatisticsMetric::lines | StatisticsMetric::characters);
 }
 

@@ -45,11 +45,13 @@ TEST(TextFinder, FindsCaseInsensitivelyAndWrapsBothWays) {
 
 TEST(TextFinder, FindsAcrossTheStoragesGap) {
     TextStorage storage;
-    storage.replaceCharacters({0, 0}, QStringLiteral("x").repeated(3000) + QStringLiteral("needle") + QStringLiteral("y").repeated(3000));
+    storage.replaceCharacters({0, 0}, QStringLiteral("x").repeated(3000) + QStringLiteral("needle") +
+                                          QStringLiteral("y").repeated(3000));
     storage.replaceCharacters({3003, 0}, QString()); // moves the gap into the word
     storage.replaceCharacters({3003, 0}, QStringLiteral("-"));
     storage.replaceCharacters({3003, 1}, QString());
-    EXPECT_EQ(TextFinder::find(storage, QStringLiteral("NEEDLE"), 0, TextFinder::Direction::Forward), (TextRange{3000, 6}));
+    EXPECT_EQ(TextFinder::find(storage, QStringLiteral("NEEDLE"), 0, TextFinder::Direction::Forward),
+              (TextRange{3000, 6}));
     EXPECT_EQ(TextFinder::find(storage, QStringLiteral("NEEDLE"), 6006, TextFinder::Direction::Backward),
               (TextRange{3000, 6}));
 }

@@ -53,8 +53,7 @@ TEST_P(LineFragments, MatchLogicalLinesAndTheExtraFragment) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, LineFragments,
-    ::testing::Values(FragmentCase{QString(), {}, true, 0},
-                      FragmentCase{QStringLiteral("abc"), {{0, 3}}, false, 0},
+    ::testing::Values(FragmentCase{QString(), {}, true, 0}, FragmentCase{QStringLiteral("abc"), {{0, 3}}, false, 0},
                       FragmentCase{QStringLiteral("abc\n"), {{0, 4}}, true, 1},
                       FragmentCase{QStringLiteral("a\r\nb\rc\n"), {{0, 3}, {3, 2}, {5, 2}}, true, 3},
                       FragmentCase{QStringLiteral("\n\n"), {{0, 1}, {1, 1}}, true, 2},
@@ -113,7 +112,8 @@ TEST(TextLayoutManager, CorrectsEstimatesWhenLaidOut) {
     f.layout.ensureLayoutForRect(QRectF(0, 0, 120, 1e7));
     const qreal laidOut = f.layout.usedHeight();
     Fixture fresh(text, 120);
-    for (int line = 0; line < 51; ++line) fresh.layout.ensureLayoutForCharacterRange({fresh.storage.lineStart(line), 0});
+    for (int line = 0; line < 51; ++line)
+        fresh.layout.ensureLayoutForCharacterRange({fresh.storage.lineStart(line), 0});
     EXPECT_DOUBLE_EQ(fresh.layout.usedHeight(), laidOut);
     EXPECT_EQ(f.layout.lineAtY(f.layout.lineTop(25) + 1), 25);
 }
@@ -131,12 +131,18 @@ TEST(TextLayoutManager, HitTestingAndCaretsAgree) {
 TEST(TextLayoutManager, FollowsRandomEditsIncludingLineBreaks) {
     Fixture f(QStringLiteral("start\r\nof the text\rhere\n"), 200);
     QRandomGenerator random(20261216);
-    const QString pieces[] = {QStringLiteral("a"), QStringLiteral("\n"), QStringLiteral("\r"), QStringLiteral("\r\n"),
-                              QStringLiteral("word "), QStringLiteral("\U0001F600"), QStringLiteral("long ").repeated(900)};
+    const QString pieces[] = {QStringLiteral("a"),
+                              QStringLiteral("\n"),
+                              QStringLiteral("\r"),
+                              QStringLiteral("\r\n"),
+                              QStringLiteral("word "),
+                              QStringLiteral("\U0001F600"),
+                              QStringLiteral("long ").repeated(900)};
     for (int step = 0; step < 400; ++step) {
         const qsizetype length = f.storage.length();
         const qsizetype at = random.bounded(int(length + 1));
-        const qsizetype removed = random.bounded(3) == 0 ? random.bounded(int(std::min<qsizetype>(length - at, 40) + 1)) : 0;
+        const qsizetype removed =
+            random.bounded(3) == 0 ? random.bounded(int(std::min<qsizetype>(length - at, 40) + 1)) : 0;
         const QString &piece = pieces[random.bounded(int(std::size(pieces)))];
         f.storage.replaceCharacters({at, removed}, random.bounded(4) == 0 ? QString() : piece);
         if (step % 3 == 0) {

@@ -10,8 +10,8 @@
 namespace {
 
 TEST(TextViewBadInput, ControlCharactersAreShownAndEditedLikeOthers) {
-    const QString text = QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b\x01\x1b") + QChar(u'\x7f') +
-                         QStringLiteral("\u2028c\f");
+    const QString text =
+        QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b\x01\x1b") + QChar(u'\x7f') + QStringLiteral("\u2028c\f");
     ViewFixture f(text);
     testsupport::expectTextShown(f.view);
     EXPECT_EQ(f.storage.lineCount(), 1) << "only CR and LF break lines";

@@ -45,16 +45,29 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"delete deletes CR LF at once", kCrLf, 2, 2, Qt::Key_Delete, {}, QStringLiteral("abcd"), {2, 0}},
         KeyCase{"right steps over a surrogate pair", kEmoji, 1, 1, Qt::Key_Right, {}, kEmoji, {3, 0}},
         KeyCase{"left steps over a surrogate pair", kEmoji, 3, 3, Qt::Key_Left, {}, kEmoji, {1, 0}},
-        KeyCase{"backspace deletes a surrogate pair", kEmoji, 3, 3, Qt::Key_Backspace, {}, QStringLiteral("ab"), {1, 0}},
+        KeyCase{
+            "backspace deletes a surrogate pair", kEmoji, 3, 3, Qt::Key_Backspace, {}, QStringLiteral("ab"), {1, 0}},
         KeyCase{"shift right extends", kWords, 0, 0, Qt::Key_Right, Qt::ShiftModifier, kWords, {0, 1}},
         KeyCase{"left collapses a selection to its start", kWords, 1, 5, Qt::Key_Left, {}, kWords, {1, 0}},
         KeyCase{"right collapses a selection to its end", kWords, 1, 5, Qt::Key_Right, {}, kWords, {5, 0}},
         KeyCase{"ctrl right goes to the word's end", kWords, 0, 0, Qt::Key_Right, Qt::ControlModifier, kWords, {3, 0}},
         KeyCase{"ctrl left goes to the word's start", kWords, 7, 7, Qt::Key_Left, Qt::ControlModifier, kWords, {4, 0}},
         KeyCase{"alt right goes to the word's end", kWords, 3, 3, Qt::Key_Right, Qt::AltModifier, kWords, {7, 0}},
-        KeyCase{"ctrl backspace deletes a word", kWords, 7, 7, Qt::Key_Backspace, Qt::ControlModifier,
-                QStringLiteral("one "), {4, 0}},
-        KeyCase{"ctrl delete deletes a word", kWords, 0, 0, Qt::Key_Delete, Qt::ControlModifier, QStringLiteral(" two"),
+        KeyCase{"ctrl backspace deletes a word",
+                kWords,
+                7,
+                7,
+                Qt::Key_Backspace,
+                Qt::ControlModifier,
+                QStringLiteral("one "),
+                {4, 0}},
+        KeyCase{"ctrl delete deletes a word",
+                kWords,
+                0,
+                0,
+                Qt::Key_Delete,
+                Qt::ControlModifier,
+                QStringLiteral(" two"),
                 {0, 0}},
         KeyCase{"home goes to the row's start", kLines, 6, 6, Qt::Key_Home, {}, kLines, {4, 0}},
         KeyCase{"end goes to the row's end", kLines, 5, 5, Qt::Key_End, {}, kLines, {9, 0}},
@@ -65,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"up keeps the column", kLines, 5, 5, Qt::Key_Up, {}, kLines, {1, 0}},
         KeyCase{"up on the first row goes to the start", kLines, 2, 2, Qt::Key_Up, {}, kLines, {0, 0}},
         KeyCase{"down on the last row goes to the end", kLines, 11, 11, Qt::Key_Down, {}, kLines, {12, 0}},
-        KeyCase{"return inserts LF in a CR LF text", kCrLf, 1, 1, Qt::Key_Return, {}, QStringLiteral("a\nb\r\ncd"),
-                {2, 0}},
+        KeyCase{
+            "return inserts LF in a CR LF text", kCrLf, 1, 1, Qt::Key_Return, {}, QStringLiteral("a\nb\r\ncd"), {2, 0}},
         KeyCase{"enter inserts LF too", kCrLf, 6, 6, Qt::Key_Enter, {}, QStringLiteral("ab\r\ncd\n"), {7, 0}},
         KeyCase{"tab inserts a tab", kWords, 3, 3, Qt::Key_Tab, {}, QStringLiteral("one\t two"), {4, 0}},
         KeyCase{"backspace deletes the selection", kWords, 1, 5, Qt::Key_Backspace, {}, QStringLiteral("owo"), {1, 0}},
@@ -248,7 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
                      event.setCommitString(QStringLiteral("\u4F60"));
                      QCoreApplication::sendEvent(&f.view, &event);
                  },
-                 {4, 0}, QStringLiteral("\u4F60")}));
+                 {4, 0},
+                 QStringLiteral("\u4F60")}));
 
 TEST(TextView, CutAsksBeforeRemovingAndCopiesOnlyWhenAllowed) {
     ViewFixture f(QStringLiteral("a\r\nb"));
@@ -258,7 +272,8 @@ TEST(TextView, CutAsksBeforeRemovingAndCopiesOnlyWhenAllowed) {
     f.view.cut();
     EXPECT_EQ(f.delegate.ranges.size(), 1) << "asked once";
     EXPECT_EQ(f.text(), QStringLiteral("a\r\nb")) << "refused: nothing removed";
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("copied elsewhere")) << "refused: clipboard untouched";
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("copied elsewhere"))
+        << "refused: clipboard untouched";
     EXPECT_FALSE(f.undo().canUndo());
 
     f.delegate.allow = true;

@@ -101,8 +101,9 @@ TEST(TextViewMouse, DragSelectsAndAutoscrollsPastTheBottom) {
     QWidget *port = f.view.viewport();
     const QPoint start = f.pointAt(2);
     QTest::mousePress(port, Qt::LeftButton, {}, start);
-    QMouseEvent move(QEvent::MouseMove, QPointF(start.x(), port->height() + 40), port->mapToGlobal(QPointF(start.x(), port->height() + 40)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(start.x(), port->height() + 40),
+                     port->mapToGlobal(QPointF(start.x(), port->height() + 40)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(port, &move);
     const int top = f.view.verticalScrollBar()->value();
     EXPECT_TRUE(testsupport::runUntil([&] { return f.view.verticalScrollBar()->value() > top + 100; }, 3000));

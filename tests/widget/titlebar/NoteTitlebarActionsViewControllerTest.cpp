@@ -70,10 +70,11 @@ TEST_F(ActionsTest, NarrowWindowsPutTheRestInMoreActions) {
     EXPECT_EQ(controller.view()->displayedControls(),
               (QList<QWidget *>{controller.button(A::copy), controller.overflowButton()}));
     EXPECT_EQ(controller.overflowButton()->accessibleName(), QStringLiteral("More Actions"));
-    EXPECT_EQ(menuTexts(), (QStringList{QuickActionPresentation::shortTitle(A::autoPaste),
-                                        QuickActionPresentation::shortTitle(A::pin),
-                                        QuickActionPresentation::shortTitle(A::removeEmptyLines),
-                                        QuickActionPresentation::shortTitle(A::newTab), QStringLiteral("New Document")}));
+    EXPECT_EQ(
+        menuTexts(),
+        (QStringList{QuickActionPresentation::shortTitle(A::autoPaste), QuickActionPresentation::shortTitle(A::pin),
+                     QuickActionPresentation::shortTitle(A::removeEmptyLines),
+                     QuickActionPresentation::shortTitle(A::newTab), QStringLiteral("New Document")}));
     const QList<QAction *> items = controller.overflowMenu()->actions();
     EXPECT_TRUE(items[0]->isChecked());
     EXPECT_TRUE(items[1]->isChecked());
@@ -99,7 +100,10 @@ TEST_F(ActionsTest, ButtonsCarryTheirNamesStatesAndCommands) {
 
     controller.button(A::copy)->click();
     EXPECT_EQ(ran, QList<A>{A::copy});
-    { QObject replacement; controller.setActionTarget(&replacement); }
+    {
+        QObject replacement;
+        controller.setActionTarget(&replacement);
+    }
     controller.button(A::copy)->click(); // its window is gone: nothing runs
     EXPECT_EQ(ran, QList<A>{A::copy});
 

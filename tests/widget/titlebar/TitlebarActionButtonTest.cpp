@@ -23,7 +23,7 @@ TEST(TitlebarButtonPalette, EveryStateHasItsFill) {
         bool selected, hovered, pressed;
         TitlebarButtonPalette expected;
     } cases[] = {
-        {true, true, true, {label, alpha(label, 0.3)}},   {true, true, false, {label, alpha(label, 0.24)}},
+        {true, true, true, {label, alpha(label, 0.3)}},    {true, true, false, {label, alpha(label, 0.24)}},
         {true, false, false, {label, alpha(label, 0.18)}}, {false, true, true, {label, alpha(label, 0.22)}},
         {false, true, false, {label, alpha(label, 0.14)}}, {false, false, false, {Qt::gray, Qt::transparent}},
     };

@@ -76,8 +76,7 @@ void AttributeRuns::add(TextRange range, const TextAttributes &attributes) {
     if (range.isEmpty()) return;
     const qsizetype first = splitAt(range.location);
     const qsizetype end = splitAt(range.end());
-    for (qsizetype i = first; i < end; ++i)
-        m_runs[i].attributes = m_runs[i].attributes.mergedWith(attributes);
+    for (qsizetype i = first; i < end; ++i) m_runs[i].attributes = m_runs[i].attributes.mergedWith(attributes);
     mergeAround(first - 1, end);
 }
 

@@ -1,9 +1,7 @@
 // Partition starts with a pending step, after the model of a line-start table in a code editor.
 #include "platform/text/core/Partitioning.h"
 
-Partitioning::Partitioning(qsizetype minimumGap, qsizetype maximumGap) : m_body(minimumGap, maximumGap) {
-    reset(0);
-}
+Partitioning::Partitioning(qsizetype minimumGap, qsizetype maximumGap) : m_body(minimumGap, maximumGap) { reset(0); }
 
 void Partitioning::reset(qsizetype textLength) {
     m_body.clear();

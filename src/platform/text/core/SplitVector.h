@@ -62,10 +62,8 @@ public:
         Q_ASSERT(from >= 0 && from <= to && to <= length());
         T *body = m_body.data();
         const qsizetype firstEnd = std::min(to, m_gapStart);
-        for (qsizetype i = from; i < firstEnd; ++i)
-            body[i] += delta;
-        for (qsizetype i = std::max(from, m_gapStart); i < to; ++i)
-            body[i + m_gapLength] += delta;
+        for (qsizetype i = from; i < firstEnd; ++i) body[i] += delta;
+        for (qsizetype i = std::max(from, m_gapStart); i < to; ++i) body[i + m_gapLength] += delta;
     }
 
     // Gap bounds are consistent with the body.

@@ -18,7 +18,8 @@ std::pair<QStringView, QStringView> TextBuffer::segments(qsizetype from, qsizety
     const qsizetype end = from + count;
     if (end <= m_gapStart) return {QStringView(data + from, count), {}};
     if (from >= m_gapStart) return {QStringView(data + from + m_gapLength, count), {}};
-    return {QStringView(data + from, m_gapStart - from), QStringView(data + m_gapStart + m_gapLength, end - m_gapStart)};
+    return {QStringView(data + from, m_gapStart - from),
+            QStringView(data + m_gapStart + m_gapLength, end - m_gapStart)};
 }
 
 QString TextBuffer::text(qsizetype from, qsizetype count) const {

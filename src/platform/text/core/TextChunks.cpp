@@ -88,7 +88,8 @@ QString TextChunks::check(QStringView expected) const {
     if (m_starts.size() != m_chunks.size()) return QStringLiteral("starts and chunks differ in number");
     qsizetype start = 0;
     for (size_t i = 0; i < m_chunks.size(); ++i) {
-        if (m_starts[i] != start) return QStringLiteral("chunk %1 starts at %2, not %3").arg(i).arg(m_starts[i]).arg(start);
+        if (m_starts[i] != start)
+            return QStringLiteral("chunk %1 starts at %2, not %3").arg(i).arg(m_starts[i]).arg(start);
         if (m_chunks[i].isEmpty()) return QStringLiteral("chunk %1 is empty").arg(i);
         if (m_chunks[i].size() > 2 * chunkSize + 1 && m_chunks.size() > 1)
             return QStringLiteral("chunk %1 holds %2 characters").arg(i).arg(m_chunks[i].size());

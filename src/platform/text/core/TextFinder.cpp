@@ -13,7 +13,8 @@ QString &sharedFindString() {
 }
 
 // First match starting in [from, to).
-std::optional<TextRange> searchForward(const TextStorage &storage, const QString &needle, qsizetype from, qsizetype to) {
+std::optional<TextRange> searchForward(const TextStorage &storage, const QString &needle, qsizetype from,
+                                       qsizetype to) {
     const qsizetype n = needle.size();
     for (qsizetype start = from; start < to; start += kChunk) {
         const qsizetype count = std::min(kChunk, to - start) + n - 1;
@@ -25,7 +26,8 @@ std::optional<TextRange> searchForward(const TextStorage &storage, const QString
 }
 
 // Last match starting in [from, to).
-std::optional<TextRange> searchBackward(const TextStorage &storage, const QString &needle, qsizetype from, qsizetype to) {
+std::optional<TextRange> searchBackward(const TextStorage &storage, const QString &needle, qsizetype from,
+                                        qsizetype to) {
     const qsizetype n = needle.size();
     for (qsizetype end = to; end > from; end -= kChunk) {
         const qsizetype start = std::max(from, end - kChunk);
@@ -53,10 +55,6 @@ std::optional<TextRange> TextFinder::find(const TextStorage &storage, const QStr
     return searchBackward(storage, needle, std::min(before, lastStart), lastStart);
 }
 
-QString TextFinder::findString() {
-    return sharedFindString();
-}
+QString TextFinder::findString() { return sharedFindString(); }
 
-void TextFinder::setFindString(const QString &string) {
-    sharedFindString() = string;
-}
+void TextFinder::setFindString(const QString &string) { sharedFindString() = string; }

@@ -15,9 +15,7 @@ constexpr TextKeyBinding move(TextMovement movement, bool extend = false) {
     return {TextCommand::Move, movement, extend};
 }
 
-constexpr TextKeyBinding command(TextCommand command) {
-    return {command, TextMovement::None, false};
-}
+constexpr TextKeyBinding command(TextCommand command) { return {command, TextMovement::None, false}; }
 
 const StandardEntry kStandard[] = {
     {QKeySequence::MoveToNextChar, move(TextMovement::Right)},

@@ -11,9 +11,9 @@ enum class TextMovement {
     Down,
     WordLeft,
     WordRight,
-    BeginningOfLine,        // of the wrapped row
+    BeginningOfLine, // of the wrapped row
     EndOfLine,
-    BeginningOfParagraph,   // of the logical line
+    BeginningOfParagraph, // of the logical line
     EndOfParagraph,
     BeginningOfDocument,
     EndOfDocument,
@@ -23,7 +23,7 @@ enum class TextMovement {
 
 enum class TextCommand {
     None,
-    Move,                   // movement, extending the selection when `extend` is set
+    Move, // movement, extending the selection when `extend` is set
     DeleteBackward,
     DeleteForward,
     DeleteWordBackward,

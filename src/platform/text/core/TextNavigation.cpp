@@ -7,9 +7,7 @@
 
 namespace {
 
-bool isLineBreak(QChar c) {
-    return c == u'\n' || c == u'\r';
-}
+bool isLineBreak(QChar c) { return c == u'\n' || c == u'\r'; }
 
 } // namespace
 
@@ -18,7 +16,8 @@ qsizetype TextNavigation::caretPosition(qsizetype offset) const {
     if (offset > 0 && offset < m_storage.length()) {
         const QChar before = m_storage.characterAt(offset - 1);
         const QChar after = m_storage.characterAt(offset);
-        if ((before == u'\r' && after == u'\n') || (before.isHighSurrogate() && after.isLowSurrogate())) return offset - 1;
+        if ((before == u'\r' && after == u'\n') || (before.isHighSurrogate() && after.isLowSurrogate()))
+            return offset - 1;
     }
     return offset;
 }
@@ -83,8 +82,8 @@ TextRange TextNavigation::wordRange(qsizetype offset) const {
     offset = std::clamp<qsizetype>(offset, 0, length);
     if (length == 0) return {0, 0};
     // At a line's end the click belongs to the character before it.
-    if (offset == length || (isLineBreak(m_storage.characterAt(offset)) && offset > 0 &&
-                             !isLineBreak(m_storage.characterAt(offset - 1))))
+    if (offset == length ||
+        (isLineBreak(m_storage.characterAt(offset)) && offset > 0 && !isLineBreak(m_storage.characterAt(offset - 1))))
         offset = std::max<qsizetype>(offset - 1, 0);
     if (isLineBreak(m_storage.characterAt(offset))) {
         const qsizetype next = nextCharacter(offset);

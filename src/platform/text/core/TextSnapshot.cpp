@@ -59,7 +59,8 @@ void TextSnapshot::copyTo(char16_t *out) const {
 
 QString TextSnapshot::toString() const {
     if (m_pieces.empty()) return {};
-    if (m_pieces.size() == 1 && m_pieces.front().offset == 0 && m_pieces.front().length == m_pieces.front().chunk.size())
+    if (m_pieces.size() == 1 && m_pieces.front().offset == 0 &&
+        m_pieces.front().length == m_pieces.front().chunk.size())
         return m_pieces.front().chunk;
     QString result(m_length, Qt::Uninitialized);
     copyTo(reinterpret_cast<char16_t *>(result.data()));

@@ -31,9 +31,7 @@ QString TextStorage::substring(TextRange range) const {
     return m_buffer.text(clamped.location, clamped.length);
 }
 
-QString TextStorage::string() const {
-    return m_buffer.snapshot();
-}
+QString TextStorage::string() const { return m_buffer.snapshot(); }
 
 TextSnapshot TextStorage::snapshot(TextRange range) const {
     const TextRange clamped = range.clampedTo(length());
@@ -106,13 +104,9 @@ bool TextStorage::addAttributes(TextRange range, const TextAttributes &attribute
     return true;
 }
 
-bool TextStorage::replaceCharacters(TextRange range, QStringView text) {
-    return replace(range, text, nullptr);
-}
+bool TextStorage::replaceCharacters(TextRange range, QStringView text) { return replace(range, text, nullptr); }
 
-bool TextStorage::replaceCharacters(TextRange range, const QString &text) {
-    return replace(range, text, &text);
-}
+bool TextStorage::replaceCharacters(TextRange range, const QString &text) { return replace(range, text, &text); }
 
 bool TextStorage::replaceCharacters(TextRange range, const AttributedString &text) {
     if (!range.isWithin(length())) return replace(range, text.text, nullptr);
@@ -194,9 +188,7 @@ void TextStorage::updateLineStarts(qsizetype from, qsizetype removed, qsizetype 
     if (m_newStarts.capacity() > 4096) m_newStarts.shrink_to_fit();
 }
 
-void TextStorage::beginEditing() {
-    ++m_editingDepth;
-}
+void TextStorage::beginEditing() { ++m_editingDepth; }
 
 void TextStorage::endEditing() {
     if (m_editingDepth == 0) {

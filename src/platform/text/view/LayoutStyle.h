@@ -10,10 +10,10 @@
 
 struct LayoutStyle {
     QFont font;
-    qreal wrapWidth = 1;        // width a row may fill
-    qreal padding = 0;          // x of every row
+    qreal wrapWidth = 1; // width a row may fill
+    qreal padding = 0;   // x of every row
     qreal tabStopDistance = 28;
-    qreal rowHeight = 16;       // height of one unwrapped row in the font
+    qreal rowHeight = 16; // height of one unwrapped row in the font
     qreal averageCharWidth = 7;
 
     // Estimated height of characters not laid out yet: one row, or as many as they would fill.
@@ -27,7 +27,7 @@ struct LayoutStyle {
 struct Preedit {
     qsizetype offset = -1;
     QString text;
-    int cursor = 0;                               // caret inside the text
-    QList<QTextLayout::FormatRange> formats;      // relative to the text
+    int cursor = 0;                          // caret inside the text
+    QList<QTextLayout::FormatRange> formats; // relative to the text
     bool isActive() const { return offset >= 0; }
 };

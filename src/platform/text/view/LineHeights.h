@@ -14,7 +14,9 @@
 class LineHeights {
 public:
     static constexpr qsizetype kUnitsPerPixel = 64;
-    static qsizetype toUnits(qreal pixels) { return std::max<qsizetype>(qsizetype(std::ceil(pixels * kUnitsPerPixel)), 1); }
+    static qsizetype toUnits(qreal pixels) {
+        return std::max<qsizetype>(qsizetype(std::ceil(pixels * kUnitsPerPixel)), 1);
+    }
     static qreal toPixels(qsizetype units) { return qreal(units) / kUnitsPerPixel; }
 
     LineHeights();

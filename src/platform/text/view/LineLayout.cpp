@@ -89,7 +89,8 @@ bool LineLayout::layOut(int index, const TextStorage &storage, qsizetype lineSta
     block.preeditLength = 0;
     QList<QTextLayout::FormatRange> formats;
     const qsizetype preeditOffset = preedit.offset - lineStart;
-    if (preedit.isActive() && preeditOffset >= 0 && preeditOffset <= m_length && blockForOffset(preeditOffset) == index) {
+    if (preedit.isActive() && preeditOffset >= 0 && preeditOffset <= m_length &&
+        blockForOffset(preeditOffset) == index) {
         block.preeditPosition = int(preeditOffset - block.start);
         block.preeditLength = int(preedit.text.size());
         layout->setPreeditArea(block.preeditPosition, preedit.text);

@@ -26,7 +26,7 @@ public:
         qsizetype length = 0;
         qsizetype height = 0;
         std::unique_ptr<QTextLayout> layout;
-        int preeditPosition = -1;   // where the layout holds a pre-edit, in block offsets
+        int preeditPosition = -1; // where the layout holds a pre-edit, in block offsets
         int preeditLength = 0;
     };
 
@@ -66,8 +66,8 @@ public:
 
 private:
     // Appends blocks covering [from, to) of the line.
-    void split(qsizetype from, qsizetype to, const TextStorage &storage, qsizetype lineStart,
-               const LayoutStyle &style, std::vector<Block> &out) const;
+    void split(qsizetype from, qsizetype to, const TextStorage &storage, qsizetype lineStart, const LayoutStyle &style,
+               std::vector<Block> &out) const;
     qsizetype cutPoint(qsizetype from, qsizetype to, const TextStorage &storage, qsizetype lineStart) const;
     void recomputeStartsAndHeight();
 

@@ -16,13 +16,9 @@ RulerView::RulerView(TextViewContainer *container) : QWidget(container), m_conta
 
 RulerView::~RulerView() = default;
 
-TextViewContainer *RulerView::container() const {
-    return m_container;
-}
+TextViewContainer *RulerView::container() const { return m_container; }
 
-TextView *RulerView::clientView() const {
-    return m_container ? m_container->textView() : nullptr;
-}
+TextView *RulerView::clientView() const { return m_container ? m_container->textView() : nullptr; }
 
 void RulerView::setRuleThickness(qreal thickness) {
     thickness = std::max<qreal>(thickness, 0);

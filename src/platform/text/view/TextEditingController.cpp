@@ -15,22 +15,19 @@
 TextEditingController::TextEditingController(QObject *parent)
     : QObject(parent), m_ownUndoManager(std::make_unique<UndoManager>()) {}
 
-TextEditingController::~TextEditingController() {
-    disconnect(m_storageConnection);
-}
+TextEditingController::~TextEditingController() { disconnect(m_storageConnection); }
 
 void TextEditingController::setTextStorage(TextStorage *storage) {
     disconnect(m_storageConnection);
     m_storage = storage;
     if (storage)
-        m_storageConnection = connect(storage, &TextStorage::didProcessEditing, this, &TextEditingController::storageEdited);
+        m_storageConnection =
+            connect(storage, &TextStorage::didProcessEditing, this, &TextEditingController::storageEdited);
     m_undo.breakCoalescing();
     m_anchor = m_caret = 0;
 }
 
-TextStorage *TextEditingController::textStorage() const {
-    return m_storage;
-}
+TextStorage *TextEditingController::textStorage() const { return m_storage; }
 
 void TextEditingController::setUndoManager(UndoManager *manager) {
     m_undoManager = manager;
@@ -108,9 +105,7 @@ qsizetype TextEditingController::moveOrigin(TextMovement movement, bool extend) 
     return isBackward(movement) ? selection.location : selection.end();
 }
 
-void TextEditingController::moveCaretTo(qsizetype to, bool extend) {
-    setSelection(extend ? m_anchor : to, to, true);
-}
+void TextEditingController::moveCaretTo(qsizetype to, bool extend) { setSelection(extend ? m_anchor : to, to, true); }
 
 bool TextEditingController::move(TextMovement movement, bool extend) {
     if (!m_storage) return false;
@@ -221,13 +216,9 @@ void TextEditingController::deleteWordForward() {
     deleteRange({m_caret, TextNavigation(*m_storage).nextWordEnd(m_caret) - m_caret}, false);
 }
 
-void TextEditingController::breakUndoCoalescing() {
-    m_undo.breakCoalescing();
-}
+void TextEditingController::breakUndoCoalescing() { m_undo.breakCoalescing(); }
 
-bool TextEditingController::isCoalescingUndo() const {
-    return m_undo.isCoalescing(undoManager());
-}
+bool TextEditingController::isCoalescingUndo() const { return m_undo.isCoalescing(undoManager()); }
 
 void TextEditingController::storageEdited(const TextEdit &edit) {
     if (!edit.changedCharacters() || m_editing || !m_storage) return;

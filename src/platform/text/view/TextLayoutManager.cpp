@@ -9,9 +9,7 @@
 
 namespace {
 
-qsizetype units(qreal pixels) {
-    return qsizetype(std::floor(pixels * LineHeights::kUnitsPerPixel));
-}
+qsizetype units(qreal pixels) { return qsizetype(std::floor(pixels * LineHeights::kUnitsPerPixel)); }
 
 } // namespace
 
@@ -23,9 +21,7 @@ TextLayoutManager::TextLayoutManager(QObject *parent) : QObject(parent) {
 
 TextLayoutManager::~TextLayoutManager() = default;
 
-qreal TextLayoutManager::defaultLineHeight(const QFont &font) {
-    return QFontMetricsF(font).lineSpacing();
-}
+qreal TextLayoutManager::defaultLineHeight(const QFont &font) { return QFontMetricsF(font).lineSpacing(); }
 
 void TextLayoutManager::setTextStorage(TextStorage *storage) {
     if (storage == m_storage) return;
@@ -38,9 +34,7 @@ void TextLayoutManager::setTextStorage(TextStorage *storage) {
     Q_EMIT layoutInvalidated();
 }
 
-TextStorage *TextLayoutManager::textStorage() const {
-    return m_storage;
-}
+TextStorage *TextLayoutManager::textStorage() const { return m_storage; }
 
 void TextLayoutManager::setTextContainer(const TextContainer &container) {
     if (container == m_container) return;
@@ -182,9 +176,7 @@ qreal TextLayoutManager::lineHeight(qsizetype line) const {
     return LineHeights::toPixels(heights().height(line));
 }
 
-qsizetype TextLayoutManager::lineAtY(qreal y) const {
-    return heights().lineAt(units(y));
-}
+qsizetype TextLayoutManager::lineAtY(qreal y) const { return heights().lineAt(units(y)); }
 
 bool TextLayoutManager::isLineLaidOut(qsizetype line) const {
     const auto it = m_lines.find(line);
@@ -210,8 +202,8 @@ LineLayout &TextLayoutManager::lineLayout(qsizetype line) {
     if (it == m_lines.end()) {
         const TextRange content = m_storage ? m_storage->lineRange(line, false) : TextRange();
         static const TextStorage empty;
-        auto layout = std::make_unique<LineLayout>(m_storage ? *m_storage : empty, content.location, content.length,
-                                                   m_style);
+        auto layout =
+            std::make_unique<LineLayout>(m_storage ? *m_storage : empty, content.location, content.length, m_style);
         if (layout->height() != heights().height(line)) heights().setHeight(line, layout->height());
         it = m_lines.emplace(line, std::move(layout)).first;
     }
@@ -370,7 +362,8 @@ LineFragment TextLayoutManager::fragmentFor(const Location &location) {
     fragment.rect = QRectF(0, y, m_container.width, row.height());
     fragment.usedRect = QRectF(row.x(), y, row.naturalTextWidth(), row.height());
     const qsizetype start = textOffset(location, row.textStart());
-    const bool lastRow = location.block == location.layout->blockCount() - 1 && location.row == block.layout->lineCount() - 1;
+    const bool lastRow =
+        location.block == location.layout->blockCount() - 1 && location.row == block.layout->lineCount() - 1;
     const qsizetype end = lastRow ? (m_storage ? m_storage->lineStart(location.line + 1) : 0)
                                   : textOffset(location, row.textStart() + row.textLength());
     fragment.characterRange = {start, std::max<qsizetype>(end - start, 0)};
@@ -428,9 +421,7 @@ QRectF TextLayoutManager::extraLineFragmentRect() {
     return QRectF(0, lineTop(last), m_container.width, lineHeight(last));
 }
 
-LineFragment TextLayoutManager::lineFragmentForCharacter(qsizetype offset) {
-    return fragmentFor(locate(offset));
-}
+LineFragment TextLayoutManager::lineFragmentForCharacter(qsizetype offset) { return fragmentFor(locate(offset)); }
 
 QRectF TextLayoutManager::caretRect(qsizetype offset) {
     const Location location = locate(offset);
@@ -525,12 +516,19 @@ QString TextLayoutManager::check() const {
     if (heights().count() != lines) return QStringLiteral("%1 heights for %2 lines").arg(heights().count()).arg(lines);
     for (const auto &[line, layout] : m_lines) {
         if (line >= lines) return QStringLiteral("layout kept for line %1 past the end").arg(line);
-        if (QString problem = layout->check(); !problem.isEmpty()) return QStringLiteral("line %1: %2").arg(line).arg(problem);
+        if (QString problem = layout->check(); !problem.isEmpty())
+            return QStringLiteral("line %1: %2").arg(line).arg(problem);
         const qsizetype length = m_storage ? m_storage->lineRange(line, false).length : 0;
         if (layout->length() != length)
-            return QStringLiteral("line %1 laid out with %2 characters, has %3").arg(line).arg(layout->length()).arg(length);
+            return QStringLiteral("line %1 laid out with %2 characters, has %3")
+                .arg(line)
+                .arg(layout->length())
+                .arg(length);
         if (layout->height() != heights().height(line))
-            return QStringLiteral("line %1 height %2, layout says %3").arg(line).arg(heights().height(line)).arg(layout->height());
+            return QStringLiteral("line %1 height %2, layout says %3")
+                .arg(line)
+                .arg(heights().height(line))
+                .arg(layout->height());
     }
     return {};
 }

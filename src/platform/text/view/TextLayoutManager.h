@@ -29,11 +29,11 @@ struct LineFragment {
 struct LaidOutBlock {
     const QTextLayout *layout = nullptr;
     const LineLayout::Block *block = nullptr;
-    QPointF origin;                 // container coordinates of the layout's origin
+    QPointF origin; // container coordinates of the layout's origin
     qsizetype line = 0;
-    qsizetype blockStart = 0;       // text offset of the block's first character
-    qsizetype lineContentEnd = 0;   // text offset where the line's characters end
-    qsizetype lineEnd = 0;          // text offset after the line break
+    qsizetype blockStart = 0;     // text offset of the block's first character
+    qsizetype lineContentEnd = 0; // text offset where the line's characters end
+    qsizetype lineEnd = 0;        // text offset after the line break
     bool lastInLine = false;
 };
 

@@ -27,7 +27,8 @@ void fillSelection(QPainter &painter, const LaidOutBlock &laidOut, const QPointF
         const bool lastRow = laidOut.lastInLine && i == layout.lineCount() - 1;
         if (lastRow && selection.end() > laidOut.lineContentEnd && selection.location <= laidOut.lineContentEnd &&
             laidOut.lineEnd > laidOut.lineContentEnd) {
-            const qreal x = row.cursorToX(LineLayout::toLayoutPosition(block, laidOut.lineContentEnd - laidOut.blockStart));
+            const qreal x =
+                row.cursorToX(LineLayout::toLayoutPosition(block, laidOut.lineContentEnd - laidOut.blockStart));
             painter.fillRect(QRectF(origin.x() + x, top, std::max<qreal>(containerWidth - x, 0), row.height()), color);
         }
     }
@@ -44,8 +45,7 @@ void TextRenderer::draw(TextLayoutManager &layout, QPainter &painter, const QRec
         const QPointF blockOrigin = origin + laidOut.origin;
         const LineLayout::Block &block = *laidOut.block;
         const TextRange &selection = options.selection;
-        if (!selection.isEmpty() && selection.location <= laidOut.lineEnd &&
-            selection.end() > laidOut.blockStart)
+        if (!selection.isEmpty() && selection.location <= laidOut.lineEnd && selection.end() > laidOut.blockStart)
             fillSelection(painter, laidOut, blockOrigin, selection, options.selectionColor, width);
 
         painter.setPen(options.textColor);

@@ -16,7 +16,7 @@ struct Options {
     TextRange selection;
     QColor selectionColor;
     QColor textColor;
-    qsizetype caret = -1;       // no caret when negative
+    qsizetype caret = -1; // no caret when negative
     qsizetype caretLine = -1;
     QColor caretColor;
     qreal caretWidth = 1;
@@ -24,6 +24,7 @@ struct Options {
 
 // rect is in container coordinates; origin is where the container's (0, 0) is on the painter.
 // A selection that takes in a line break fills the rest of that line's last row.
-void draw(TextLayoutManager &layout, QPainter &painter, const QRectF &rect, const QPointF &origin, const Options &options);
+void draw(TextLayoutManager &layout, QPainter &painter, const QRectF &rect, const QPointF &origin,
+          const Options &options);
 
 } // namespace TextRenderer

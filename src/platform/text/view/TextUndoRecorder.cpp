@@ -33,8 +33,9 @@ AttributedString joined(const AttributedString &first, const AttributedString &s
 }
 
 // Puts `text` where `range` is and registers the opposite replacement, for undo and redo alike.
-void replaceRegisteringInverse(UndoManager *manager, const QPointer<TextStorage> &storage, const QPointer<TextEditingController> &editor,
-                               TextRange range, const AttributedString &text, const QString &actionName) {
+void replaceRegisteringInverse(UndoManager *manager, const QPointer<TextStorage> &storage,
+                               const QPointer<TextEditingController> &editor, TextRange range,
+                               const AttributedString &text, const QString &actionName) {
     if (!storage || !range.isWithin(storage->length())) return;
     const AttributedString current = storage->attributedSubstring(range);
     if (!storage->replaceCharacters(range, text)) return;
@@ -48,16 +49,14 @@ void replaceRegisteringInverse(UndoManager *manager, const QPointer<TextStorage>
 
 } // namespace
 
-QString TextUndoRecorder::typingActionName() {
-    return QCoreApplication::translate("TextView", "Typing");
-}
+QString TextUndoRecorder::typingActionName() { return QCoreApplication::translate("TextView", "Typing"); }
 
 bool TextUndoRecorder::isCoalescing(const UndoManager *manager) const {
     return m_run && manager && m_run->manager == manager && m_run->epoch == manager->coalescingEpoch();
 }
 
-void TextUndoRecorder::recordTyping(UndoManager *manager, TextStorage *storage, TextEditingController *editor, TextRange before,
-                                   const AttributedString &oldText, qsizetype insertedLength) {
+void TextUndoRecorder::recordTyping(UndoManager *manager, TextStorage *storage, TextEditingController *editor,
+                                    TextRange before, const AttributedString &oldText, qsizetype insertedLength) {
     if (!manager) return;
     if (isCoalescing(manager)) {
         Run &run = *m_run;
@@ -95,8 +94,9 @@ void TextUndoRecorder::recordTyping(UndoManager *manager, TextStorage *storage, 
     manager->setActionName(typingActionName());
 }
 
-void TextUndoRecorder::recordChange(UndoManager *manager, TextStorage *storage, TextEditingController *editor, TextRange before,
-                                    const AttributedString &oldText, qsizetype insertedLength, const QString &actionName) {
+void TextUndoRecorder::recordChange(UndoManager *manager, TextStorage *storage, TextEditingController *editor,
+                                    TextRange before, const AttributedString &oldText, qsizetype insertedLength,
+                                    const QString &actionName) {
     breakCoalescing();
     if (!manager) return;
     const QPointer<TextStorage> weakStorage(storage);

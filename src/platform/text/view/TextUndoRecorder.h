@@ -13,8 +13,9 @@ class UndoManager;
 // A typing run is one registered action over a shared record that later keystrokes extend: the
 // characters now at `affected` replaced `replaced`. Typing on at the run's end, deleting back
 // into or before it, and deleting forward from its end all join it. Anything else,
-// breakCoalescing(), and the manager's own break (a save) start the next keystroke on a new run. Undo replays through the storage,
-// so it works while the view is gone; it then selects what it restored through the editing controller, if any.
+// breakCoalescing(), and the manager's own break (a save) start the next keystroke on a new run. Undo replays through
+// the storage, so it works while the view is gone; it then selects what it restored through the editing controller, if
+// any.
 class TextUndoRecorder {
 public:
     // After the storage changed: `before` held `oldText` and now holds `insertedLength` characters.

@@ -72,13 +72,9 @@ void TextView::setTextStorage(TextStorage *storage) {
     Q_EMIT selectionChanged();
 }
 
-TextStorage *TextView::textStorage() const {
-    return m_storage;
-}
+TextStorage *TextView::textStorage() const { return m_storage; }
 
-const TextContainer &TextView::textContainer() const {
-    return m_layout->textContainer();
-}
+const TextContainer &TextView::textContainer() const { return m_layout->textContainer(); }
 
 void TextView::setTextContainer(const TextContainer &container) {
     m_layout->setTextContainer(container);
@@ -93,25 +89,15 @@ void TextView::setTextContainerInset(const QSizeF &inset) {
     viewport()->update();
 }
 
-void TextView::setUndoManager(UndoManager *manager) {
-    m_editor->setUndoManager(manager);
-}
+void TextView::setUndoManager(UndoManager *manager) { m_editor->setUndoManager(manager); }
 
-UndoManager *TextView::undoManager() const {
-    return m_editor->undoManager();
-}
+UndoManager *TextView::undoManager() const { return m_editor->undoManager(); }
 
-bool TextView::allowsUndo() const {
-    return m_editor->allowsUndo();
-}
+bool TextView::allowsUndo() const { return m_editor->allowsUndo(); }
 
-void TextView::setAllowsUndo(bool allows) {
-    m_editor->setAllowsUndo(allows);
-}
+void TextView::setAllowsUndo(bool allows) { m_editor->setAllowsUndo(allows); }
 
-bool TextView::isEditable() const {
-    return m_editor->isEditable();
-}
+bool TextView::isEditable() const { return m_editor->isEditable(); }
 
 void TextView::setEditable(bool editable) {
     if (editable == isEditable()) return;
@@ -120,17 +106,11 @@ void TextView::setEditable(bool editable) {
     restartBlink();
 }
 
-bool TextView::isSelectable() const {
-    return m_editor->isSelectable();
-}
+bool TextView::isSelectable() const { return m_editor->isSelectable(); }
 
-void TextView::setSelectable(bool selectable) {
-    m_editor->setSelectable(selectable);
-}
+void TextView::setSelectable(bool selectable) { m_editor->setSelectable(selectable); }
 
-TextAttributes TextView::typingAttributes() const {
-    return m_editor->typingAttributes();
-}
+TextAttributes TextView::typingAttributes() const { return m_editor->typingAttributes(); }
 
 void TextView::setTypingAttributes(const TextAttributes &attributes) {
     m_editor->setTypingAttributes(attributes);
@@ -138,18 +118,14 @@ void TextView::setTypingAttributes(const TextAttributes &attributes) {
     viewport()->update();
 }
 
-QColor TextView::textColor() const {
-    return m_textColor.isValid() ? m_textColor : palette().color(QPalette::Text);
-}
+QColor TextView::textColor() const { return m_textColor.isValid() ? m_textColor : palette().color(QPalette::Text); }
 
 void TextView::setTextColor(const QColor &color) {
     m_textColor = color;
     viewport()->update();
 }
 
-QFont TextView::textFont() const {
-    return m_textFont.value_or(font());
-}
+QFont TextView::textFont() const { return m_textFont.value_or(font()); }
 
 void TextView::setTextFont(const QFont &font) {
     m_textFont = font;
@@ -182,25 +158,17 @@ void TextView::setDrawsBackground(bool draws) {
 
 // --- selection
 
-TextRange TextView::selectedRange() const {
-    return m_editor->selectedRange();
-}
+TextRange TextView::selectedRange() const { return m_editor->selectedRange(); }
 
-qsizetype TextView::caretOffset() const {
-    return m_editor->caretOffset();
-}
+qsizetype TextView::caretOffset() const { return m_editor->caretOffset(); }
 
-void TextView::setSelectedRange(TextRange range) {
-    m_editor->setSelectedRange(range);
-}
+void TextView::setSelectedRange(TextRange range) { m_editor->setSelectedRange(range); }
 
 void TextView::setSelectedRanges(const QList<TextRange> &ranges) {
     setSelectedRange(ranges.isEmpty() ? TextRange() : ranges.first());
 }
 
-QString TextView::selectedText() const {
-    return m_editor->selectedText();
-}
+QString TextView::selectedText() const { return m_editor->selectedText(); }
 
 void TextView::selectionDidChange() {
     restartBlink();
@@ -214,34 +182,24 @@ void TextView::selectionDidChange() {
 
 // --- scrolling
 
-qreal TextView::scrollY() const {
-    return verticalScrollBar()->value();
-}
+qreal TextView::scrollY() const { return verticalScrollBar()->value(); }
 
 void TextView::setScrollY(qreal y) {
     updateScrollRange();
     verticalScrollBar()->setValue(int(std::lround(std::clamp<qreal>(y, 0, verticalScrollBar()->maximum()))));
 }
 
-QRectF TextView::visibleRect() const {
-    return QRectF(0, scrollY(), viewport()->width(), viewport()->height());
-}
+QRectF TextView::visibleRect() const { return QRectF(0, scrollY(), viewport()->width(), viewport()->height()); }
 
-QPointF TextView::scrollOrigin() const {
-    return {0, scrollY()};
-}
+QPointF TextView::scrollOrigin() const { return {0, scrollY()}; }
 
-void TextView::setScrollOrigin(const QPointF &origin) {
-    setScrollY(origin.y());
-}
+void TextView::setScrollOrigin(const QPointF &origin) { setScrollY(origin.y()); }
 
 qreal TextView::documentHeight() const {
     return std::max<qreal>(m_layout->usedHeight() + 2 * m_inset.height(), viewport()->height());
 }
 
-QPointF TextView::viewPointFromViewport(const QPoint &point) const {
-    return QPointF(point) + QPointF(0, scrollY());
-}
+QPointF TextView::viewPointFromViewport(const QPoint &point) const { return QPointF(point) + QPointF(0, scrollY()); }
 
 QPointF TextView::containerPointFromViewport(const QPoint &point) const {
     return viewPointFromViewport(point) - textContainerOrigin();
@@ -267,9 +225,7 @@ void TextView::scrollRangeToVisible(TextRange range) {
         setScrollY(target.bottom() - height + (range.end() >= m_storage->length() ? m_inset.height() : 0));
 }
 
-void TextView::ensureCaretVisible() {
-    scrollRangeToVisible({caretOffset(), 0});
-}
+void TextView::ensureCaretVisible() { scrollRangeToVisible({caretOffset(), 0}); }
 
 void TextView::updateContainerWidth() {
     if (!m_layout->textContainer().widthTracksTextView) return;
@@ -299,7 +255,8 @@ void TextView::relayoutVisible() {
     const qreal height = viewport()->height();
     const qreal margin = std::max<qreal>(height / 2, 100);
     m_layout->ensureLayoutForRect(QRectF(0, top, width, height + margin));
-    if (top > 0) m_layout->ensureLayoutForRect(QRectF(0, std::max<qreal>(top - margin, 0), width, std::min(margin, top)));
+    if (top > 0)
+        m_layout->ensureLayoutForRect(QRectF(0, std::max<qreal>(top - margin, 0), width, std::min(margin, top)));
     const qreal anchored = top > 0 ? m_layout->anchorY(anchor) : top;
     updateScrollRange();
     const int value = int(std::lround(anchored + m_inset.height()));
@@ -351,7 +308,8 @@ void TextView::paintEvent(QPaintEvent *event) {
     options.textColor = textColor();
     options.caretColor = typingAttributes().foregroundColor.value_or(options.textColor);
     const bool composing = hasMarkedText();
-    if (m_storage && isEditable() && hasFocus() && (m_caretShown || composing) && (options.selection.isEmpty() || composing)) {
+    if (m_storage && isEditable() && hasFocus() && (m_caretShown || composing) &&
+        (options.selection.isEmpty() || composing)) {
         options.caret = composing ? m_layout->preedit().offset : caretOffset();
         options.caretLine = m_storage->lineForOffset(options.caret);
     }
@@ -387,29 +345,19 @@ void TextView::userEditDone() {
     if (m_delegate) m_delegate->textDidChange(this);
 }
 
-bool TextView::insertText(const QString &text) {
-    return m_editor->insertText(text);
-}
+bool TextView::insertText(const QString &text) { return m_editor->insertText(text); }
 
 bool TextView::replaceCharacters(TextRange range, const QString &text, const QString &actionName) {
     return m_editor->replaceCharacters(range, text, actionName);
 }
 
-void TextView::deleteBackward() {
-    m_editor->deleteBackward();
-}
+void TextView::deleteBackward() { m_editor->deleteBackward(); }
 
-void TextView::deleteForward() {
-    m_editor->deleteForward();
-}
+void TextView::deleteForward() { m_editor->deleteForward(); }
 
-void TextView::breakUndoCoalescing() {
-    m_editor->breakUndoCoalescing();
-}
+void TextView::breakUndoCoalescing() { m_editor->breakUndoCoalescing(); }
 
-bool TextView::isCoalescingUndo() const {
-    return m_editor->isCoalescingUndo();
-}
+bool TextView::isCoalescingUndo() const { return m_editor->isCoalescingUndo(); }
 
 void TextView::storageEdited(const TextEdit &edit) {
     // An edit from elsewhere (undo, a programmatic change) keeps a composition on its text; the
@@ -418,8 +366,9 @@ void TextView::storageEdited(const TextEdit &edit) {
         const TextRange replaced{edit.range.location, edit.range.length - edit.changeInLength};
         Preedit preedit = m_layout->preedit();
         const qsizetype inside = std::min(preedit.offset, edit.range.end());
-        preedit.offset = std::min(TextRanges::offsetAfterReplacement(replaced, preedit.offset, edit.range.length, inside),
-                                  m_storage->length());
+        preedit.offset =
+            std::min(TextRanges::offsetAfterReplacement(replaced, preedit.offset, edit.range.length, inside),
+                     m_storage->length());
         m_layout->setPreedit(preedit);
     }
     updateScrollRange();
@@ -450,21 +399,13 @@ void TextView::announceTextChange(const TextEdit &edit) {
 
 // --- clipboard, undo
 
-void TextView::copy() {
-    m_editor->copy();
-}
+void TextView::copy() { m_editor->copy(); }
 
-void TextView::cut() {
-    m_editor->cut();
-}
+void TextView::cut() { m_editor->cut(); }
 
-void TextView::paste() {
-    m_editor->paste();
-}
+void TextView::paste() { m_editor->paste(); }
 
-void TextView::selectAll() {
-    m_editor->selectAll();
-}
+void TextView::selectAll() { m_editor->selectAll(); }
 
 void TextView::undo() {
     if (hasMarkedText())
@@ -523,9 +464,7 @@ bool TextView::performFindPanelAction(FindAction action) {
 
 // --- ruler
 
-RulerView *TextView::verticalRuler() const {
-    return m_ruler;
-}
+RulerView *TextView::verticalRuler() const { return m_ruler; }
 
 void TextView::setVerticalRuler(RulerView *ruler) {
     if (ruler == m_ruler) return;

@@ -12,9 +12,7 @@ namespace {
 
 constexpr int kWindow = 4096;
 
-int clampToInt(qsizetype value) {
-    return int(std::clamp<qsizetype>(value, 0, INT_MAX));
-}
+int clampToInt(qsizetype value) { return int(std::clamp<qsizetype>(value, 0, INT_MAX)); }
 
 } // namespace
 
@@ -26,9 +24,7 @@ QAccessibleInterface *TextViewAccessible::factory(const QString &className, QObj
     return nullptr;
 }
 
-TextView *TextViewAccessible::textView() const {
-    return static_cast<TextView *>(widget());
-}
+TextView *TextViewAccessible::textView() const { return static_cast<TextView *>(widget()); }
 
 void *TextViewAccessible::interface_cast(QAccessible::InterfaceType type) {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface *>(this);
@@ -65,13 +61,9 @@ void TextViewAccessible::selection(int selectionIndex, int *startOffset, int *en
     *endOffset = clampToInt(range.end());
 }
 
-int TextViewAccessible::selectionCount() const {
-    return textView()->selectedRange().isEmpty() ? 0 : 1;
-}
+int TextViewAccessible::selectionCount() const { return textView()->selectedRange().isEmpty() ? 0 : 1; }
 
-void TextViewAccessible::addSelection(int startOffset, int endOffset) {
-    setSelection(0, startOffset, endOffset);
-}
+void TextViewAccessible::addSelection(int startOffset, int endOffset) { setSelection(0, startOffset, endOffset); }
 
 void TextViewAccessible::removeSelection(int selectionIndex) {
     if (selectionIndex == 0) textView()->setSelectedRange({textView()->caretOffset(), 0});
@@ -83,13 +75,9 @@ void TextViewAccessible::setSelection(int selectionIndex, int startOffset, int e
     textView()->setSelectedRange({from, std::abs(endOffset - startOffset)});
 }
 
-int TextViewAccessible::cursorPosition() const {
-    return clampToInt(textView()->caretOffset());
-}
+int TextViewAccessible::cursorPosition() const { return clampToInt(textView()->caretOffset()); }
 
-void TextViewAccessible::setCursorPosition(int position) {
-    textView()->setSelectedRange({position, 0});
-}
+void TextViewAccessible::setCursorPosition(int position) { textView()->setSelectedRange({position, 0}); }
 
 QString TextViewAccessible::text(int startOffset, int endOffset) const {
     const TextStorage *storage = textView()->textStorage();
@@ -191,13 +179,9 @@ QString TextViewAccessible::textAfterOffset(int offset, QAccessible::TextBoundar
     return textAtOffset(end, type, startOffset, endOffset);
 }
 
-void TextViewAccessible::deleteText(int startOffset, int endOffset) {
-    replaceText(startOffset, endOffset, QString());
-}
+void TextViewAccessible::deleteText(int startOffset, int endOffset) { replaceText(startOffset, endOffset, QString()); }
 
-void TextViewAccessible::insertText(int offset, const QString &text) {
-    replaceText(offset, offset, text);
-}
+void TextViewAccessible::insertText(int offset, const QString &text) { replaceText(offset, offset, text); }
 
 void TextViewAccessible::replaceText(int startOffset, int endOffset, const QString &text) {
     const int from = std::min(startOffset, endOffset);

@@ -33,34 +33,18 @@ void TextViewContainer::setVerticalRulerView(RulerView *ruler) {
     delete old;
 }
 
-RulerView *TextViewContainer::verticalRulerView() const {
-    return m_textView->verticalRuler();
-}
+RulerView *TextViewContainer::verticalRulerView() const { return m_textView->verticalRuler(); }
 
-void TextViewContainer::setRulersVisible(bool visible) {
-    m_textView->setRulerVisible(visible);
-}
+void TextViewContainer::setRulersVisible(bool visible) { m_textView->setRulerVisible(visible); }
 
-bool TextViewContainer::rulersVisible() const {
-    return m_textView->isRulerVisible();
-}
+bool TextViewContainer::rulersVisible() const { return m_textView->isRulerVisible(); }
 
-void TextViewContainer::showFindBar() {
-    m_findBar->activate();
-}
+void TextViewContainer::showFindBar() { m_findBar->activate(); }
 
-void TextViewContainer::hideFindBar() {
-    m_findBar->hide();
-}
+void TextViewContainer::hideFindBar() { m_findBar->hide(); }
 
-bool TextViewContainer::isFindBarVisible() const {
-    return m_findBar->isVisible();
-}
+bool TextViewContainer::isFindBarVisible() const { return m_findBar->isVisible(); }
 
-void TextViewContainer::findStringChanged() {
-    m_findBar->findStringChanged();
-}
+void TextViewContainer::findStringChanged() { m_findBar->findStringChanged(); }
 
-void TextViewContainer::setFindResult(bool found) {
-    m_findBar->setNotFound(!found);
-}
+void TextViewContainer::setFindResult(bool found) { m_findBar->setNotFound(!found); }

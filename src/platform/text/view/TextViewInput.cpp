@@ -49,8 +49,8 @@ bool TextView::event(QEvent *event) {
     }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) &&
-            isEditable()) {
+        if (key->key() == Qt::Key_Tab &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) && isEditable()) {
             keyPressEvent(key);
             return true;
         }
@@ -70,7 +70,8 @@ void TextView::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_host && m_host->isFindBarVisible()) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_host &&
+        m_host->isFindBarVisible()) {
         performFindPanelAction(FindAction::HideFindInterface);
         event->accept();
         return;
@@ -125,7 +126,8 @@ qsizetype TextView::destination(TextMovement movement, qsizetype from) {
     case TextMovement::EndOfLine: return m_layout->rowEnd(from);
     case TextMovement::PageUp:
     case TextMovement::PageDown: {
-        const qreal page = std::max(viewport()->height() - m_layout->defaultLineHeight(), m_layout->defaultLineHeight());
+        const qreal page =
+            std::max(viewport()->height() - m_layout->defaultLineHeight(), m_layout->defaultLineHeight());
         const qreal step = movement == TextMovement::PageUp ? -page : page;
         const qreal x = goalX();
         const QRectF caret = m_layout->caretRect(from);
@@ -171,10 +173,10 @@ void TextView::mousePressEvent(QMouseEvent *event) {
     }
     m_goalX = -1;
     const qsizetype offset = m_layout->characterIndexForPoint(containerPointFromViewport(event->position().toPoint()));
-    const bool triple = m_lastDoubleClick.isValid() &&
-                        m_lastDoubleClick.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
-                        (event->position().toPoint() - m_doubleClickPosition).manhattanLength() <
-                            QApplication::startDragDistance();
+    const bool triple =
+        m_lastDoubleClick.isValid() &&
+        m_lastDoubleClick.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
+        (event->position().toPoint() - m_doubleClickPosition).manhattanLength() < QApplication::startDragDistance();
     m_lastDoubleClick.invalidate();
     if (triple) {
         selectAt(offset, Granularity::Paragraph, false);
@@ -275,9 +277,7 @@ void TextView::contextMenuEvent(QContextMenuEvent *event) {
 
 // --- input methods
 
-bool TextView::hasMarkedText() const {
-    return m_layout->preedit().isActive();
-}
+bool TextView::hasMarkedText() const { return m_layout->preedit().isActive(); }
 
 void TextView::clearPreedit() {
     if (!hasMarkedText()) return;
