@@ -19,7 +19,7 @@ void leavePreservedNote(const DesktopSession &session) {
     writeFile(
         folder + QStringLiteral("/index.json"),
         QStringLiteral(
-            R"({"version":1,"documents":[{"id":"%1","file":"","untitledName":"Untitled 3","edited":true,"fileType":"public.plain-text"}]})")
+            R"({"version":1,"documents":[{"id":"%1","file":"","untitledName":"Untitled 3","edited":true,"fileType":"text/plain"}]})")
             .arg(id)
             .toUtf8());
 }

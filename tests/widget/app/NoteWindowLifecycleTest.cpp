@@ -1,12 +1,8 @@
 // Closing a note window stops its statistics and marks it closed; showing it again counts again.
-#include "app/NoteWindowController.h"
-#include "app/QuilletDocumentController.h"
+#include "NoteWindowHarness.h"
 #include "document/NoteDocument.h"
 #include "editor/NoteEditorViewController.h"
-#include "platform/core/UserDefaults.h"
-#include "platform/documents/MessageBoxDocumentInteraction.h"
 #include "platform/windows/Window.h"
-#include "support/TestSupport.h"
 
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -15,22 +11,12 @@
 namespace {
 
 TEST(NoteWindowLifecycle, ClosingStopsTheStatisticsAndShowingAgainRestartsThem) {
-    static const QString config = testsupport::makeTempDir();
-    qputenv("XDG_CONFIG_HOME", config.toUtf8());
-    UserDefaults defaults;
-    AppServices services(defaults);
-    MessageBoxDocumentInteraction interaction(defaults);
-    QuilletDocumentController controller(interaction);
-    NoteWindowController *window = nullptr;
-    NoteDocument::setWindowControllerFactory([&](NoteDocument &note) {
-        auto made = std::make_unique<NoteWindowController>(note, services, controller);
-        window = made.get();
-        return made;
-    });
+    NoteWindowHarness harness;
     QPointer<NoteDocument> document = new NoteDocument;
     document->makeWindowControllers();
     document->showWindows();
-    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(harness.windows.size(), 1u);
+    NoteWindowController *window = harness.windows.front();
     EXPECT_FALSE(window->hasClosedWindow());
     EXPECT_FALSE(window->editor()->isStatisticsWindowClosed());
 
@@ -42,7 +28,6 @@ TEST(NoteWindowLifecycle, ClosingStopsTheStatisticsAndShowingAgainRestartsThem) 
     window->showWindow();
     EXPECT_FALSE(window->editor()->isStatisticsWindowClosed());
     delete document.data();
-    NoteDocument::setWindowControllerFactory({});
 }
 
 } // namespace

@@ -1,14 +1,10 @@
 // Pinning belongs to a whole tab group: one toggle pins or unpins every tab, each telling about its note.
-#include "app/NoteWindowController.h"
-#include "app/QuilletDocumentController.h"
+#include "NoteWindowHarness.h"
 #include "document/NoteDocument.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/core/UserDefaults.h"
-#include "platform/documents/MessageBoxDocumentInteraction.h"
 #include "platform/windows/TabGroup.h"
 #include "platform/windows/Window.h"
 #include "platform/windows/WindowFrame.h"
-#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -17,18 +13,8 @@
 namespace {
 
 TEST(NoteWindowPinning, ToggleReachesEveryTabOfTheGroupAndEachNoteIsAnnounced) {
-    static const QString config = testsupport::makeTempDir();
-    qputenv("XDG_CONFIG_HOME", config.toUtf8());
-    UserDefaults defaults;
-    AppServices services(defaults);
-    MessageBoxDocumentInteraction interaction(defaults);
-    QuilletDocumentController controller(interaction);
-    std::vector<NoteWindowController *> windows;
-    NoteDocument::setWindowControllerFactory([&](NoteDocument &note) {
-        auto made = std::make_unique<NoteWindowController>(note, services, controller);
-        windows.push_back(made.get());
-        return made;
-    });
+    NoteWindowHarness harness;
+    const std::vector<NoteWindowController *> &windows = harness.windows;
     std::vector<std::unique_ptr<NoteDocument>> documents;
     for (int i = 0; i < 3; ++i) {
         documents.push_back(std::make_unique<NoteDocument>());
@@ -60,7 +46,6 @@ TEST(NoteWindowPinning, ToggleReachesEveryTabOfTheGroupAndEachNoteIsAnnounced) {
     EXPECT_TRUE(windows[1]->isPinned());
     EXPECT_FALSE(windows[2]->isPinned());
     documents.clear();
-    NoteDocument::setWindowControllerFactory({});
 }
 
 } // namespace
