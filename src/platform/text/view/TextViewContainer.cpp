@@ -11,14 +11,8 @@ TextViewContainer::TextViewContainer(TextView *textView, QWidget *parent)
     : QWidget(parent), m_layout(new QVBoxLayout(this)), m_textView(textView ? textView : new TextView) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    m_findBar = new FindBar(m_textView, this);
-    m_findBar->hide();
-    m_layout->addWidget(m_findBar);
     m_layout->addWidget(m_textView, 1);
     m_textView->setHost(this);
-    connect(m_findBar, &FindBar::doneRequested, this, [this] {
-        if (m_textView) m_textView->performFindPanelAction(TextView::FindAction::HideFindInterface);
-    });
 }
 
 TextViewContainer::~TextViewContainer() {
@@ -39,12 +33,32 @@ void TextViewContainer::setRulersVisible(bool visible) { m_textView->setRulerVis
 
 bool TextViewContainer::rulersVisible() const { return m_textView->isRulerVisible(); }
 
-void TextViewContainer::showFindBar() { m_findBar->activate(); }
+// Made on first use: its search field looks up the icon theme for the clear button, which is a
+// good part of a new window's start, and most windows never show it.
+FindBar *TextViewContainer::ensureFindBar() {
+    if (m_findBar) return m_findBar;
+    m_findBar = new FindBar(m_textView, this);
+    m_findBar->hide();
+    m_layout->insertWidget(0, m_findBar);
+    connect(m_findBar, &FindBar::doneRequested, this, [this] {
+        if (m_textView) m_textView->performFindPanelAction(TextView::FindAction::HideFindInterface);
+    });
+    return m_findBar;
+}
 
-void TextViewContainer::hideFindBar() { m_findBar->hide(); }
+void TextViewContainer::showFindBar() { ensureFindBar()->activate(); }
 
-bool TextViewContainer::isFindBarVisible() const { return m_findBar->isVisible(); }
+void TextViewContainer::hideFindBar() {
+    if (m_findBar) m_findBar->hide();
+}
 
-void TextViewContainer::findStringChanged() { m_findBar->findStringChanged(); }
+bool TextViewContainer::isFindBarVisible() const { return m_findBar && m_findBar->isVisible(); }
 
-void TextViewContainer::setFindResult(bool found) { m_findBar->setNotFound(!found); }
+// An unmade bar reads the find string when it is first shown.
+void TextViewContainer::findStringChanged() {
+    if (m_findBar) m_findBar->findStringChanged();
+}
+
+void TextViewContainer::setFindResult(bool found) {
+    if (m_findBar) m_findBar->setNotFound(!found);
+}

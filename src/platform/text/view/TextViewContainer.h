@@ -27,6 +27,7 @@ public:
     void setRulersVisible(bool visible);
     bool rulersVisible() const;
 
+    // None until the find bar is first shown.
     FindBar *findBar() const { return m_findBar; }
 
     // TextViewHost
@@ -37,6 +38,8 @@ public:
     void setFindResult(bool found) override;
 
 private:
+    FindBar *ensureFindBar();
+
     QVBoxLayout *m_layout = nullptr;
     QPointer<TextView> m_textView;
     FindBar *m_findBar = nullptr;
