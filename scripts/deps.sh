@@ -16,6 +16,7 @@ install_missing_packages() {
 
 QUILLET_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
     qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev libicu-dev libgtest-dev libgmock-dev
-    libbenchmark-dev fonts-dejavu-core qt6-l10n-tools libglib2.0-dev)
+    libbenchmark-dev fonts-dejavu-core qt6-l10n-tools libglib2.0-dev
+    libxcb1-dev libxcb-xfixes0-dev)
 QUILLET_TEST_PACKAGES=(xvfb tint2 openbox xdotool xclip imagemagick x11-utils dbus-daemon dbus-bin at-spi2-core python3-pyatspi
     desktop-file-utils appstream dpkg-dev file openssl)
