@@ -60,14 +60,27 @@ void NoteTabDropPreview::setHighlighted(bool highlighted) {
     update();
 }
 
-QRect NoteTabDropPreview::destinationChip() const {
-    const int chipWidth = std::max(0, (width() - chipSpacing) / 2);
-    return QRect(0, 0, chipWidth, height());
+QRect NoteTabDropPreview::destinationChip(const QSize &size) {
+    return QRect(0, 0, std::max(0, (size.width() - chipSpacing) / 2), size.height());
 }
 
-QRect NoteTabDropPreview::incomingChip() const {
-    const int chipWidth = std::max(0, (width() - chipSpacing) / 2);
-    return QRect(width() - chipWidth, 0, chipWidth, height());
+QRect NoteTabDropPreview::incomingChip(const QSize &size) {
+    const int chipWidth = std::max(0, (size.width() - chipSpacing) / 2);
+    return QRect(size.width() - chipWidth, 0, chipWidth, size.height());
+}
+
+QRect NoteTabDropPreview::destinationChip() const { return destinationChip(size()); }
+
+QRect NoteTabDropPreview::incomingChip() const { return incomingChip(size()); }
+
+QRegion NoteTabDropPreview::shape(const QSize &size) {
+    QRegion region;
+    for (const QRect &chip : {destinationChip(size), incomingChip(size)}) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(chip), chipRadius, chipRadius);
+        region += QRegion(path.toFillPolygon().toPolygon());
+    }
+    return region;
 }
 
 NoteTabDropPreview::ChipStyle NoteTabDropPreview::destinationStyle() const {

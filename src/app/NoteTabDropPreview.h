@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -27,6 +28,9 @@ public:
     // Side by side, destination first, equal widths, each as tall as the view.
     QRect destinationChip() const;
     QRect incomingChip() const;
+    // The chips' outline in a view of that size: the shape of a window that has no way to show
+    // through its corners (no compositor).
+    static QRegion shape(const QSize &size);
     ChipStyle destinationStyle() const;
     ChipStyle incomingStyle() const;
 
@@ -40,6 +44,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    static QRect destinationChip(const QSize &size);
+    static QRect incomingChip(const QSize &size);
     void paintChip(QPainter &painter, const QRect &chip, const ChipStyle &style);
 
     QString m_incomingTitle;

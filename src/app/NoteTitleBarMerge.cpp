@@ -260,7 +260,10 @@ void NoteTitleBarMerge::showPreview(NoteWindowController &destination, const QRe
         panel->setGeometry(at);
         m_previewPanel = std::move(panel);
     }
-    if (m_previewPanel->geometry() != at) m_previewPanel->setGeometry(at);
+    if (m_previewPanel->geometry() != at || m_previewPanel->mask().isEmpty()) {
+        m_previewPanel->setGeometry(at);
+        m_previewPanel->setMask(NoteTabDropPreview::shape(at.size()));
+    }
     preview()->setHighlighted(m_isArmed);
     if (!m_previewPanel->isVisible()) m_previewPanel->show();
 }

@@ -423,6 +423,13 @@ TEST(NoteTabDropPreview, ChipsNameTheirWindowsAndLightUpInTheAccentColour) {
     // Destination first, equal halves with 3 points between them, full height.
     EXPECT_EQ(preview.destinationChip(), QRect(0, 0, 86, 30));
     EXPECT_EQ(preview.incomingChip(), QRect(90, 0, 86, 30));
+    // Without a compositor the panel is cut to the chips: nothing between them or at their corners.
+    const QRegion shape = NoteTabDropPreview::shape(preview.size());
+    EXPECT_TRUE(shape.contains(QPoint(43, 15)));
+    EXPECT_TRUE(shape.contains(QPoint(133, 15)));
+    EXPECT_FALSE(shape.contains(QPoint(87, 15)));
+    EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+    EXPECT_FALSE(shape.contains(QPoint(175, 29)));
 
     const NoteTabDropPreview::ChipStyle destination = preview.destinationStyle();
     EXPECT_EQ(destination.background, QColor(255, 255, 255));
