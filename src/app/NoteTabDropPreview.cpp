@@ -24,7 +24,8 @@ QColor blended(const QColor &from, const QColor &toward, qreal amount) {
     const QColor a = from.toRgb();
     const QColor b = toward.toRgb();
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * amount, a.greenF() + (b.greenF() - a.greenF()) * amount,
-                            a.blueF() + (b.blueF() - a.blueF()) * amount, a.alphaF() + (b.alphaF() - a.alphaF()) * amount);
+                            a.blueF() + (b.blueF() - a.blueF()) * amount,
+                            a.alphaF() + (b.alphaF() - a.alphaF()) * amount);
 }
 
 // A group for screen readers, named for what a release would do.
@@ -133,6 +134,7 @@ void NoteTabDropPreview::paintEvent(QPaintEvent *) {
         incomingText.setLeft(int(std::ceil(at.right())) + labelSpacing);
     }
     painter.setFont(ChromeFont::system(fontSize, QFont::DemiBold));
-    painter.drawText(incomingText, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(m_incomingTitle, Qt::ElideRight, std::max(0, incomingText.width())));
+    painter.drawText(
+        incomingText, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        painter.fontMetrics().elidedText(m_incomingTitle, Qt::ElideRight, std::max(0, incomingText.width())));
 }

@@ -247,9 +247,9 @@ void NoteTitleBarMerge::tearDown() {
 void NoteTitleBarMerge::showPreview(NoteWindowController &destination, const QRect &at) {
     if (!m_previewPanel) {
         // Floats above every window, takes neither focus nor clicks, and draws only its chips.
-        auto panel = std::make_unique<QWidget>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint |
-                                                            Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint |
-                                                            Qt::WindowTransparentForInput);
+        auto panel =
+            std::make_unique<QWidget>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                                                   Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput);
         panel->setAttribute(Qt::WA_ShowWithoutActivating);
         panel->setAttribute(Qt::WA_TransparentForMouseEvents);
         panel->setAttribute(Qt::WA_TranslucentBackground);

@@ -84,14 +84,17 @@ TEST(TitleBarMerge, DraggingAWindowOntoAnotherAndRestingThereMakesItATab) {
     moveInSteps(session, firstTitleBar, onPreview, 5);
     DesktopSession::sleepMs(600);
     // The preview names what a release would do.
-    EXPECT_TRUE(session.accessibility({QStringLiteral("tree")})
-                    .contains(QStringLiteral("Drop to add second.txt as a tab")));
+    EXPECT_TRUE(
+        session.accessibility({QStringLiteral("tree")}).contains(QStringLiteral("Drop to add second.txt as a tab")));
     session.screenshot(QStringLiteral("title-bar-merge-armed"));
     pointer(session, {QStringLiteral("mouseup"), QStringLiteral("1")});
 
     // One window is left, the first one's, with both notes as tabs and the dragged one selected.
     EXPECT_TRUE(DesktopSession::waitUntil(
-        [&] { return showsPageTab(session, QStringLiteral("first.txt")) && showsPageTab(session, QStringLiteral("second.txt")); },
+        [&] {
+            return showsPageTab(session, QStringLiteral("first.txt")) &&
+                   showsPageTab(session, QStringLiteral("second.txt"));
+        },
         10000));
     EXPECT_EQ(session.waitForWindow(QStringLiteral("second.txt")), first);
     EXPECT_TRUE(session.waitForWindowCount(QStringLiteral("^(first|second)\\.txt$"), 1));

@@ -76,6 +76,15 @@ struct MergeFixture {
         now = t0 + seconds;
         running->tick(true, at, now);
     }
+    // A drag of `dragged` that has rested on the preview long enough: a release now merges.
+    NoteTitleBarMerge *armed() {
+        NoteTitleBarMerge *running = begin();
+        if (!running) return nullptr;
+        moveDragged(QPoint(10, 0));
+        hold(running, expectedPreview().center(), 0);
+        hold(running, expectedPreview().center(), 0.3);
+        return running;
+    }
     void release(NoteTitleBarMerge *running, const QPoint &at, double seconds) {
         pointer = {false, at};
         now = t0 + seconds;
@@ -244,8 +253,7 @@ TEST(NoteTitleBarMerge, EscapeAndTheWindowsChangingCallTheDragOff) {
         const char *name;
         std::function<void(MergeFixture &)> happen;
     } causes[] = {
-        {"Escape",
-         [](MergeFixture &f) { QTest::keyClick(f.frameOf(f.dragged)->titleBar(), Qt::Key_Escape); }},
+        {"Escape", [](MergeFixture &f) { QTest::keyClick(f.frameOf(f.dragged)->titleBar(), Qt::Key_Escape); }},
         {"destination closes", [](MergeFixture &f) { f.into->noteWindow()->performClose(); }},
         {"destination minimised", [](MergeFixture &f) { f.frameOf(f.into)->showMinimized(); }},
         {"sheet on the destination", [](MergeFixture &f) { f.openSheet(f.into); }},
@@ -254,13 +262,10 @@ TEST(NoteTitleBarMerge, EscapeAndTheWindowsChangingCallTheDragOff) {
     for (const auto &cause : causes) {
         SCOPED_TRACE(cause.name);
         MergeFixture f;
-        NoteTitleBarMerge *merge = f.begin();
+        NoteTitleBarMerge *merge = f.armed();
         ASSERT_NE(merge, nullptr);
-        f.moveDragged(QPoint(10, 0));
-        const QPoint onPreview = f.expectedPreview().center();
-        f.hold(merge, onPreview, 0);
-        f.hold(merge, onPreview, 0.3);
         ASSERT_TRUE(merge->isArmed());
+        const QPoint onPreview = f.expectedPreview().center();
 
         cause.happen(f);
         QCoreApplication::processEvents();
@@ -299,13 +304,9 @@ TEST(NoteTitleBarMerge, AWindowWithTabsOrWithoutADestinationStartsNoDrag) {
 
 TEST(NoteTitleBarMerge, TheMoveIsSkippedWhenTheDraggedWindowGainedTabsMeanwhile) {
     MergeFixture f;
-    NoteTitleBarMerge *merge = f.begin();
+    NoteTitleBarMerge *merge = f.armed();
     ASSERT_NE(merge, nullptr);
-    f.moveDragged(QPoint(10, 0));
-    const QPoint onPreview = f.expectedPreview().center();
-    f.hold(merge, onPreview, 0);
-    f.hold(merge, onPreview, 0.3);
-    f.release(merge, onPreview, 0.3);
+    f.release(merge, f.expectedPreview().center(), 0.3);
     // Before the deferred move runs, the dragged window becomes a tab group of its own.
     f.dragged->newTab();
     QCoreApplication::processEvents();
