@@ -2,6 +2,7 @@
 #include "app/NoteWindowController.h"
 
 #include "app/FileChangedBar.h"
+#include "app/NoteTitleBarMerge.h"
 #include "document/LineCleanupKind.h"
 #include "document/NoteDocument.h"
 #include "document/NoteTextStorage.h"
@@ -85,6 +86,7 @@ NoteWindowController::NoteWindowController(NoteDocument &document, AppServices &
                                                                       &m_services.autoPasteCoordinator,
                                                                       NotificationDelivery::MainQueue, reconfigure);
     setUpTabs();
+    watchTitleBarDrags();
 }
 
 namespace {
@@ -198,6 +200,8 @@ bool NoteWindowController::eventFilter(QObject *watched, QEvent *event) {
         layoutTitlebarActions();
     if (m_window && watched == m_window->frame() && event->type() == QEvent::WindowDeactivate && m_titlebarActions)
         m_titlebarActions->tooltipPresenter().dismissTooltip();
+    if (m_window && watched == m_window->frame() && event->type() == QEvent::Move && m_titleBarMerge)
+        m_titleBarMerge->windowDidMove();
     return QObject::eventFilter(watched, event);
 }
 
@@ -230,6 +234,8 @@ QSize NoteWindowController::initialWindowSize(qlonglong width, qlonglong height,
 }
 
 NoteWindowController::~NoteWindowController() {
+    // A drag still running ends quietly, before the window it watches goes.
+    delete m_titleBarMerge.data();
     // The editor's view lives in the window; let the window go first.
     m_window.reset();
 }
@@ -342,6 +348,7 @@ bool NoteWindowController::isPinned() const { return m_window->level() == Window
 bool NoteWindowController::windowShouldClose(Window &) { return !m_document || m_document->canClose(); }
 
 void NoteWindowController::windowWillClose(Window &) {
+    endTitleBarMerge();
     // Counting stops with the window; showing it again starts it.
     m_editor->setStatisticsWindowClosed(true);
     m_editor->applyViewOptions();

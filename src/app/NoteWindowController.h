@@ -22,6 +22,7 @@ class TabGroup;
 struct Error;
 class NoteDocument;
 class NoteEditorViewController;
+class NoteTitleBarMerge;
 class NoteTitlebarActionsViewController;
 class PinnedStatusIndicatorView;
 class QAction;
@@ -148,6 +149,14 @@ public:
     // The menu of this window's tab; the caller owns it.
     QMenu *tabContextMenu(QWidget *parent = nullptr);
 
+    // --- Title-bar merge (NoteWindowTitleBarMerge.cpp) ---
+    // The running drag of this window onto another, if any.
+    NoteTitleBarMerge *titleBarMerge() const;
+    // A lone window that can take part in tab moves may be dragged into another window.
+    bool canStartTitleBarMerge() const;
+    // Starts a drag when allowed and some other window could take this one.
+    void beginTitleBarMerge();
+
 Q_SIGNALS:
     // refreshTabGroupState ran.
     void tabGroupRefreshed();
@@ -156,6 +165,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void watchTitleBarDrags();
+    void endTitleBarMerge();
     // The note controllers of this window's group in tab order (this one alone without a group).
     QList<NoteWindowController *> groupControllers() const;
     void setUpTabs();
@@ -198,6 +209,7 @@ private:
     QList<QMetaObject::Connection> m_tabObservations;
     bool m_tabRefreshPending = false;
     bool m_isOpeningFilesInTabs = false;
+    QPointer<NoteTitleBarMerge> m_titleBarMerge;
 };
 
 // What a "Move to Window" item carries: the destination, held weakly.

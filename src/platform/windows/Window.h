@@ -90,6 +90,8 @@ Q_SIGNALS:
     void tabContextMenuRequested(const QPoint &global);
     // A context menu was asked for on the title bar while this window is the frame's selected one.
     void titleBarContextMenuRequested(const QPoint &global);
+    // The frame began moving with its title bar dragged while this window is its selected one.
+    void titleBarDragStarted(const QPoint &global);
     void levelChanged(WindowLevel level);
     void miniaturizedChanged(bool miniaturized);
     void visibleChanged(bool visible);

@@ -336,18 +336,23 @@ void WindowFrame::continueTitleBarDrag(const QPoint &global) {
         }
         if (!movesByHand()) {
             m_drag = Drag::none;
-            Q_EMIT titleBarDragStarted(global);
+            announceTitleBarDrag(global);
             if (QWindow *handle = windowHandle()) handle->startSystemMove();
             return;
         }
         m_drag = Drag::moving;
-        Q_EMIT titleBarDragStarted(global);
+        announceTitleBarDrag(global);
     }
     if (m_drag != Drag::moving) return;
     const QRect moved = m_dragStartGeometry.translated(global - m_dragStart);
     const int titleBarTop = m_titleBar->y();
     move(FrameGeometry::reachableOrigin(moved, titleBarTop + m_titleBar->height(), availableAreaAt(global)));
     Q_EMIT titleBarDragMoved(global);
+}
+
+void WindowFrame::announceTitleBarDrag(const QPoint &global) {
+    Q_EMIT titleBarDragStarted(global);
+    if (Window *selected = selectedWindow()) Q_EMIT selected->titleBarDragStarted(global);
 }
 
 void WindowFrame::endTitleBarDrag(const QPoint &global) {

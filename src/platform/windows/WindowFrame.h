@@ -96,6 +96,8 @@ private:
     void beginTitleBarDrag(const QPoint &global);
     void continueTitleBarDrag(const QPoint &global);
     void endTitleBarDrag(const QPoint &global);
+    // Tells the selected window too: it is the one being dragged.
+    void announceTitleBarDrag(const QPoint &global);
     // Moves and resizes are done by hand on X11 (the pointer stays ours throughout).
     static bool movesByHand();
     QRect availableAreaAt(const QPoint &global) const;
