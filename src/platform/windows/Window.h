@@ -90,6 +90,9 @@ Q_SIGNALS:
     void tabContextMenuRequested(const QPoint &global);
     // A context menu was asked for on the title bar while this window is the frame's selected one.
     void titleBarContextMenuRequested(const QPoint &global);
+    // A context menu was asked for on the frame below its title bar, outside any view with a menu
+    // of its own, while this window is the frame's selected one.
+    void backgroundContextMenuRequested(const QPoint &global);
     void levelChanged(WindowLevel level);
     void miniaturizedChanged(bool miniaturized);
     void visibleChanged(bool visible);
