@@ -65,7 +65,8 @@ void NoteTabActionsView::configure(bool selected, bool canCopy, bool canCapture,
     m_canCapture = canCapture;
     m_capturing = capturing;
     m_capture->setTemplateImage(QuickActionImages::image(QuickActionIdentifier::autoPaste, capturing, imagePointSize));
-    m_capture->setAccessibleName(capturing ? tr("Stop Auto Paste for this note") : tr("Start Auto Paste for this note"));
+    m_capture->setAccessibleName(capturing ? tr("Stop Auto Paste for this note")
+                                           : tr("Start Auto Paste for this note"));
     if (relayout) layoutButtons();
     updateVisibility();
 }
@@ -109,8 +110,10 @@ void NoteTabActionsView::detachFromHost() {
 }
 
 bool NoteTabActionsView::event(QEvent *event) {
-    if (event->type() == QEvent::ParentAboutToChange) detachFromHost();
-    else if (event->type() == QEvent::ParentChange) attachToHost();
+    if (event->type() == QEvent::ParentAboutToChange)
+        detachFromHost();
+    else if (event->type() == QEvent::ParentChange)
+        attachToHost();
     return QWidget::event(event);
 }
 
@@ -121,7 +124,9 @@ bool NoteTabActionsView::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::HoverMove:
         setHover(hoverArea().contains(static_cast<QHoverEvent *>(event)->position().toPoint()));
         break;
-    case QEvent::MouseMove: setHover(hoverArea().contains(static_cast<QMouseEvent *>(event)->position().toPoint())); break;
+    case QEvent::MouseMove:
+        setHover(hoverArea().contains(static_cast<QMouseEvent *>(event)->position().toPoint()));
+        break;
     case QEvent::HoverLeave:
     case QEvent::Leave: setHover(false); break;
     default: break;

@@ -159,8 +159,8 @@ TEST(Tabs, ATabsButtonsShowUnderThePointerAndCopyThatTabsNote) {
     // The copy button of the tab that is not selected copies that tab's note, and the selection
     // stays. The style keeps 13 pixels between the buttons and the tab's end.
     click(session, {tab.right() - 13 - 30, tab.center().y()});
-    const bool copied = DesktopSession::waitUntil(
-        [&] { return session.clipboardText() == QStringLiteral("the first note\n"); }, 3000);
+    const bool copied =
+        DesktopSession::waitUntil([&] { return session.clipboardText() == QStringLiteral("the first note\n"); }, 3000);
     EXPECT_TRUE(copied);
     EXPECT_EQ(session.waitForWindow(QStringLiteral("Untitled")), window);
 }

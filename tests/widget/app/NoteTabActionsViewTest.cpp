@@ -68,7 +68,8 @@ struct TabsWindow {
         for (int i = 0; i < notes.size(); ++i) {
             const NoteTabActionsView *v = view(i);
             result.append(!v ? QStringLiteral("none")
-                             : QString::fromLatin1(v->canCopy() ? "c" : "-") + QLatin1Char(v->canCapture() ? 'C' : '-'));
+                             : QString::fromLatin1(v->canCopy() ? "c" : "-") +
+                                   QLatin1Char(v->canCapture() ? 'C' : '-'));
         }
         return result;
     }
