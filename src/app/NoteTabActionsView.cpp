@@ -46,7 +46,7 @@ NoteTabActionsView::~NoteTabActionsView() { detachFromHost(); }
 
 QSize NoteTabActionsView::sizeHint() const {
     const int kinds = int(m_canCopy) + int(m_canCapture);
-    // Never 0 wide: a tab bar drops an empty button from its layout.
+    // Never 0 wide, so that the tab keeps a place for its buttons.
     return {kinds > 0 ? kinds * buttonSide : 1, buttonSide};
 }
 
