@@ -52,9 +52,6 @@ NoteWindowController::NoteWindowController(NoteDocument &document, AppServices &
     m_window->setDelegate(this);
     m_window->setContentView(makeContent());
     m_editor->setQuickActionMenuProvider(this);
-    // A right click on the title bar offers the note's commands, Open… among them.
-    connect(m_window.get(), &Window::titleBarContextMenuRequested, this,
-            [this](const QPoint &global) { noteContextMenu(true, moveToWindowMenu())->popup(global); });
     ApplicationPreferences &application = services.application;
     QScreen *screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen() : nullptr;
     if (!screen) screen = QGuiApplication::primaryScreen();
@@ -116,6 +113,7 @@ QList<QuickActionIdentifier> NoteWindowController::titlebarActionList() const {
 
 void NoteWindowController::configureTitlebarActions() {
     if (!m_window || !m_titlebarActions) return;
+    updateTabAccessory();
     const QList<QuickActionIdentifier> actions = titlebarActionList();
     TitlebarAccessoryRootView *accessory = m_titlebarActions->view();
     if (actions.isEmpty()) {
@@ -196,8 +194,10 @@ void NoteWindowController::updatePinnedStatusAccessory() {
 }
 
 bool NoteWindowController::eventFilter(QObject *watched, QEvent *event) {
-    if (m_window && watched == m_window->frame() && event->type() == QEvent::Resize && m_titlebarActions)
+    if (m_window && watched == m_window->frame() && event->type() == QEvent::Resize && m_titlebarActions) {
         layoutTitlebarActions();
+        updateTabAccessory();
+    }
     if (m_window && watched == m_window->frame() && event->type() == QEvent::WindowDeactivate && m_titlebarActions)
         m_titlebarActions->tooltipPresenter().dismissTooltip();
     if (m_window && watched == m_window->frame() && event->type() == QEvent::Move && m_titleBarMerge)
@@ -325,6 +325,7 @@ void NoteWindowController::toggleAutoPaste() {
 
 void NoteWindowController::setAutoPasteActive(bool active) {
     if (m_titlebarActions) m_titlebarActions->setActionSelected(QuickActionIdentifier::autoPaste, active);
+    updateTabAccessory(active);
 }
 
 void NoteWindowController::appendAutoPasteText(const QString &text, const QString &separator) {

@@ -14,6 +14,7 @@
 #include <QSize>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Document;
 class DocumentController;
@@ -148,6 +149,11 @@ public:
     void finishOpeningFilesInTabs();
     // The menu of this window's tab; the caller owns it.
     QMenu *tabContextMenu(QWidget *parent = nullptr);
+    // The width each tab needs before its copy and Auto Paste buttons may show.
+    static constexpr int tabActionsWidthBudget = 112;
+    // Installs, updates or (for a lone or closing window) removes the tab's buttons; without a
+    // state the Auto Paste state is read from the coordinator.
+    void updateTabAccessory(std::optional<bool> autoPasteActive = std::nullopt);
 
     // --- Title-bar merge (NoteWindowTitleBarMerge.cpp) ---
     // The running drag of this window onto another, if any.
@@ -170,6 +176,7 @@ private:
     // The note controllers of this window's group in tab order (this one alone without a group).
     QList<NoteWindowController *> groupControllers() const;
     void setUpTabs();
+    void setUpContextMenus();
     void observeTabGroup();
     void prepareTabForClose();
     void addTabMenuItems(QMenu *file, QMenu *window);

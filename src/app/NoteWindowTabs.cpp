@@ -2,6 +2,10 @@
 // moving a tab into another window.
 #include "app/NoteWindowController.h"
 
+#include "app/NoteTabActionsView.h"
+#include "autopaste/AutoPasteCoordinator.h"
+#include "preferences/QuickActionPreferences.h"
+
 #include "document/NoteDocument.h"
 #include "editor/NoteEditorViewController.h"
 #include "platform/documents/DocumentController.h"
@@ -387,13 +391,20 @@ void NoteWindowController::addTabMenuItems(QMenu *file, QMenu *window) {
     });
 }
 
+void NoteWindowController::setUpContextMenus() {
+    // A tab's menu is for its own note, whichever tab is selected; the title bar's adds "Open…",
+    // the background's does not. Text views answer right clicks with the editor's menu first.
+    connect(m_window.get(), &Window::tabContextMenuRequested, this,
+            [this](const QPoint &global) { tabContextMenu()->popup(global); });
+    connect(m_window.get(), &Window::titleBarContextMenuRequested, this,
+            [this](const QPoint &global) { noteContextMenu(true)->popup(global); });
+    connect(m_window.get(), &Window::backgroundContextMenuRequested, this,
+            [this](const QPoint &global) { noteContextMenu(false)->popup(global); });
+}
+
 void NoteWindowController::setUpTabs() {
     connect(m_window.get(), &Window::tabGroupChanged, this, &NoteWindowController::scheduleTabRefresh);
-    connect(m_window.get(), &Window::tabContextMenuRequested, this, [this](const QPoint &global) {
-        QMenu *menu = tabContextMenu();
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(global);
-    });
+    setUpContextMenus();
     QMenuBar *bar = m_window->menuBar();
     QMenu *file = nullptr;
     QMenu *window = nullptr;
@@ -402,4 +413,27 @@ void NoteWindowController::setUpTabs() {
         if (top->text() == tr("Window")) window = top->menu();
     }
     if (file && window) addTabMenuItems(file, window);
+}
+
+// --- The tab's buttons
+
+void NoteWindowController::updateTabAccessory(std::optional<bool> autoPasteActive) {
+    if (!m_window) return;
+    const QList<QuickActionIdentifier> visible = m_services.quickActions.enabledActions();
+    const bool active = autoPasteActive.value_or(isAutoPasteTarget());
+    TabGroup *group = m_window->tabGroup();
+    const int width = group->hasFrame() ? group->frame()->width() : 0;
+    // Every tab gets the same share: buttons only when each tab could have the full budget.
+    const bool roomy = width >= tabActionsWidthBudget * std::max<qsizetype>(group->count(), 1);
+    const bool canCopy = visible.contains(QuickActionIdentifier::copy) && roomy;
+    // The Auto Paste target keeps its button however narrow the tabs are: it shows the note is capturing.
+    const bool canCapture = visible.contains(QuickActionIdentifier::autoPaste) && (roomy || active);
+    if (m_hasClosedWindow || group->count() < 2) {
+        m_window->setTabAccessoryView(nullptr);
+        return;
+    }
+    auto *view = qobject_cast<NoteTabActionsView *>(m_window->tabAccessoryView());
+    if (!view) view = new NoteTabActionsView(*this);
+    view->configure(group->selectedWindow() == m_window.get(), canCopy, canCapture, active);
+    m_window->setTabAccessoryView(view);
 }

@@ -4,6 +4,7 @@
 #include "DesktopSession.h"
 #include "TestFiles.h"
 
+#include <QFile>
 #include <QRect>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -112,4 +113,54 @@ TEST(Tabs, TabsComeAndGoInOneWindowAndMoveBetweenWindows) {
         5000));
     EXPECT_EQ(quilletWindowCount(session, {QStringLiteral("Untitled"), QStringLiteral("Untitled 2")}), 1);
     session.screenshot(QStringLiteral("tabs-one-left"));
+}
+
+namespace {
+// The raw pixels of a part of the screen, to tell whether something appeared there.
+QByteArray pixels(DesktopSession &session, const QRect &area) {
+    const QString path = session.home() + QStringLiteral("/area.rgb");
+    session.run(QStringLiteral("import"),
+                {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                 QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
+                 QStringLiteral("rgb:") + path});
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+TEST(Tabs, ATabsButtonsShowUnderThePointerAndCopyThatTabsNote) {
+    DesktopSession session;
+    ASSERT_TRUE(session.isReady());
+    ASSERT_TRUE(session.startWindowManager());
+    ASSERT_TRUE(session.enableAccessibility());
+    const QString path = session.home() + QStringLiteral("/Documents/first.txt");
+    writeFile(path, "the first note\n");
+    session.startQuillet({path});
+    const QString window = session.waitForWindow(QStringLiteral("first.txt"));
+    ASSERT_FALSE(window.isEmpty());
+    session.focusWindow(window);
+    session.pressKeys(QStringLiteral("ctrl+t"));
+    ASSERT_EQ(session.waitForWindow(QStringLiteral("Untitled")), window);
+    ASSERT_TRUE(DesktopSession::waitUntil([&] { return hasPageTab(session, QStringLiteral("first.txt")); }, 5000));
+
+    // The buttons sit at the trailing end of the tab: copy, then Auto Paste, 20 pixels each.
+    const QRect tab = extents(session, {QStringLiteral("Tab Bar"), QStringLiteral("first.txt")});
+    ASSERT_FALSE(tab.isEmpty());
+    const QRect buttons(tab.right() - 60, tab.top() + 2, 58, tab.height() - 4);
+    session.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("700")});
+    DesktopSession::sleepMs(300);
+    const QByteArray away = pixels(session, buttons);
+    // On the tab's title, away from the buttons: they appear.
+    session.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(tab.left() + tab.width() / 3),
+                                            QString::number(tab.center().y())});
+    EXPECT_TRUE(DesktopSession::waitUntil([&] { return pixels(session, buttons) != away; }, 3000));
+    session.screenshot(QStringLiteral("tabs-hover-buttons"));
+
+    // The copy button of the tab that is not selected copies that tab's note, and the selection
+    // stays. The style keeps 13 pixels between the buttons and the tab's end.
+    click(session, {tab.right() - 13 - 30, tab.center().y()});
+    const bool copied =
+        DesktopSession::waitUntil([&] { return session.clipboardText() == QStringLiteral("the first note\n"); }, 3000);
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(session.waitForWindow(QStringLiteral("Untitled")), window);
 }

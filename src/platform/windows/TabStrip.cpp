@@ -1,4 +1,4 @@
-// TabStrip: rebuilt from the group on every membership change; a drag reorders the group in place.
+// TabStrip: follows the group tab by tab; a drag reorders the group in place.
 #include "platform/windows/TabStrip.h"
 
 #include "platform/windows/TabGroup.h"
@@ -30,6 +30,8 @@ TabStrip::TabStrip(TabGroup *group, QWidget *parent)
     m_bar->setElideMode(Qt::ElideRight);
     m_bar->setFocusPolicy(Qt::NoFocus);
     m_bar->installEventFilter(this);
+    // Tab accessories follow the pointer over their tab.
+    m_bar->setAttribute(Qt::WA_Hover);
     setAccessibleName(tr("Tab Bar"));
     m_newTab->setText(QStringLiteral("+"));
     m_newTab->setAutoRaise(true);
@@ -49,9 +51,9 @@ TabStrip::TabStrip(TabGroup *group, QWidget *parent)
         if (Window *window = windowAt(index)) m_group->selectWindow(window);
     });
     connect(m_bar, &QTabBar::tabMoved, this, &TabStrip::tabMoved);
-    connect(group, &TabGroup::windowsChanged, this, &TabStrip::rebuild);
+    connect(group, &TabGroup::windowsChanged, this, &TabStrip::syncTabs);
     connect(group, &TabGroup::selectedWindowChanged, this, &TabStrip::syncSelection);
-    rebuild();
+    syncTabs();
 }
 
 Window *TabStrip::windowAt(int index) const {
@@ -60,50 +62,68 @@ Window *TabStrip::windowAt(int index) const {
 
 QWidget *TabStrip::closeButtonAt(int index) const { return m_bar->tabButton(index, QTabBar::LeftSide); }
 
-void TabStrip::detachAccessories() {
+void TabStrip::detachAccessory(int index) {
     // Removing a tab deletes its buttons: the accessories belong to their windows, so take them
     // out first.
-    for (int i = 0; i < m_accessories.size() && i < m_bar->count(); ++i) {
-        QWidget *accessory = m_accessories.at(i).data();
-        if (!accessory || m_bar->tabButton(i, QTabBar::RightSide) != accessory) continue;
-        m_bar->setTabButton(i, QTabBar::RightSide, nullptr);
+    QWidget *accessory = m_accessories.value(index).data();
+    if (accessory && m_bar->tabButton(index, QTabBar::RightSide) == accessory) {
+        m_bar->setTabButton(index, QTabBar::RightSide, nullptr);
+        accessory->removeEventFilter(this);
         accessory->hide();
         accessory->setParent(nullptr);
     }
-    m_accessories.clear();
+    if (index < m_accessories.size()) m_accessories[index] = nullptr;
 }
 
-void TabStrip::rebuild() {
+void TabStrip::syncTabs() {
     if (m_syncing) return;
     m_syncing = true;
-    for (const QPointer<Window> &window : std::as_const(m_windows))
-        if (window) disconnect(window.data(), nullptr, this, nullptr);
-    detachAccessories();
-    while (m_bar->count() > 0) m_bar->removeTab(m_bar->count() - 1);
-    m_windows.clear();
-
-    for (Window *window : m_group->windows()) {
-        const int index = m_bar->addTab(QString());
-        m_windows.append(window);
-        m_accessories.append(nullptr);
-        auto *close = new QToolButton;
-        close->setText(QStringLiteral("\u00d7"));
-        close->setAutoRaise(true);
-        close->setFocusPolicy(Qt::NoFocus);
-        close->setAccessibleName(tr("Close Tab"));
-        close->setToolTip(tr("Close Tab"));
-        QPointer<Window> closing(window);
-        connect(close, &QToolButton::clicked, this, [closing] {
-            if (closing) closing->performClose();
-        });
-        m_bar->setTabButton(index, QTabBar::LeftSide, close);
-        connect(window, &Window::titleChanged, this, [this, window] { updateTab(window); });
-        connect(window, &Window::documentEditedChanged, this, [this, window] { updateTab(window); });
-        connect(window, &Window::tabAccessoryViewChanged, this, [this, window] { updateTab(window); });
-        updateTab(window);
+    const QList<Window *> wanted = m_group->windows();
+    for (int i = int(m_windows.size()) - 1; i >= 0; --i)
+        if (!m_windows.at(i) || !wanted.contains(m_windows.at(i).data())) removeTab(i);
+    for (int i = 0; i < wanted.size(); ++i) {
+        Window *window = wanted.at(i);
+        const int at = int(m_windows.indexOf(window));
+        if (at == i) continue;
+        if (at < 0) {
+            insertTab(i, window);
+            continue;
+        }
+        m_bar->moveTab(at, i);
+        m_windows.move(at, i);
+        m_accessories.move(at, i);
     }
     m_syncing = false;
     syncSelection();
+}
+
+void TabStrip::insertTab(int index, Window *window) {
+    m_bar->insertTab(index, QString());
+    m_windows.insert(index, window);
+    m_accessories.insert(index, nullptr);
+    auto *close = new QToolButton;
+    close->setText(QStringLiteral("\u00d7"));
+    close->setAutoRaise(true);
+    close->setFocusPolicy(Qt::NoFocus);
+    close->setAccessibleName(tr("Close Tab"));
+    close->setToolTip(tr("Close Tab"));
+    QPointer<Window> closing(window);
+    connect(close, &QToolButton::clicked, this, [closing] {
+        if (closing) closing->performClose();
+    });
+    m_bar->setTabButton(index, QTabBar::LeftSide, close);
+    connect(window, &Window::titleChanged, this, [this, window] { updateTab(window); });
+    connect(window, &Window::documentEditedChanged, this, [this, window] { updateTab(window); });
+    connect(window, &Window::tabAccessoryViewChanged, this, [this, window] { updateTab(window); });
+    updateTab(window);
+}
+
+void TabStrip::removeTab(int index) {
+    detachAccessory(index);
+    if (Window *window = m_windows.at(index)) disconnect(window, nullptr, this, nullptr);
+    m_bar->removeTab(index);
+    m_windows.removeAt(index);
+    m_accessories.removeAt(index);
 }
 
 void TabStrip::updateTab(Window *window) {
@@ -112,14 +132,19 @@ void TabStrip::updateTab(Window *window) {
     m_bar->setTabText(index, tabText(window->title()));
     m_bar->setTabToolTip(index, window->title());
     QWidget *accessory = window->tabAccessoryView();
-    QWidget *shown = m_accessories.at(index).data();
-    if (accessory == shown) return;
-    if (shown && m_bar->tabButton(index, QTabBar::RightSide) == shown) {
-        m_bar->setTabButton(index, QTabBar::RightSide, nullptr);
-        shown->hide();
-        shown->setParent(nullptr);
-    }
+    if (accessory == m_accessories.at(index)) return;
+    detachAccessory(index);
     m_accessories[index] = accessory;
+    if (!accessory) return;
+    m_bar->setTabButton(index, QTabBar::RightSide, accessory);
+    accessory->installEventFilter(this);
+}
+
+void TabStrip::relayoutTab(int index) {
+    QWidget *accessory = m_accessories.value(index).data();
+    if (!accessory || m_bar->tabButton(index, QTabBar::RightSide) != accessory) return;
+    // Setting the same button again would hide it: the bar hides the old one after showing the new.
+    m_bar->setTabButton(index, QTabBar::RightSide, nullptr);
     m_bar->setTabButton(index, QTabBar::RightSide, accessory);
 }
 
@@ -144,7 +169,13 @@ void TabStrip::tabMoved(int from, int to) {
 }
 
 bool TabStrip::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != m_bar) return QWidget::eventFilter(watched, event);
+    if (watched != m_bar) {
+        if (event->type() == QEvent::Resize) {
+            const int index = int(m_accessories.indexOf(qobject_cast<QWidget *>(watched)));
+            if (index >= 0 && !m_syncing) relayoutTab(index);
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::MiddleButton) {

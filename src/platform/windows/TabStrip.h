@@ -33,9 +33,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void rebuild();
-    void detachAccessories();
+    // Brings the tabs in line with the group: tabs of windows that left go, the others move into
+    // place and new windows get a tab; tabs already right are left alone.
+    void syncTabs();
+    void insertTab(int index, Window *window);
+    void removeTab(int index);
+    // Gives the tab's accessory back to its window, hidden and without a parent.
+    void detachAccessory(int index);
     void updateTab(Window *window);
+    // The bar sizes a tab from its accessory's size when laid out: a resized accessory needs a new layout.
+    void relayoutTab(int index);
     void syncSelection();
     void tabMoved(int from, int to);
 

@@ -50,9 +50,11 @@ void Window::setContentView(QWidget *content) {
 
 void Window::setTabAccessoryView(QWidget *view) {
     if (view == m_tabAccessoryView) return;
-    delete m_tabAccessoryView.data();
+    QPointer<QWidget> old = m_tabAccessoryView;
     m_tabAccessoryView = view;
+    // The tab bar lets go of the old view first: it keeps plain pointers to its tabs' buttons.
     Q_EMIT tabAccessoryViewChanged();
+    delete old.data();
 }
 
 QMenuBar *Window::menuBar() const { return m_menuBar.data(); }

@@ -92,6 +92,9 @@ Q_SIGNALS:
     void titleBarContextMenuRequested(const QPoint &global);
     // The frame began moving with its title bar dragged while this window is its selected one.
     void titleBarDragStarted(const QPoint &global);
+    // A context menu was asked for on the frame below its title bar, outside any view with a menu
+    // of its own, while this window is the frame's selected one.
+    void backgroundContextMenuRequested(const QPoint &global);
     void levelChanged(WindowLevel level);
     void miniaturizedChanged(bool miniaturized);
     void visibleChanged(bool visible);

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -50,12 +51,6 @@ WindowFrame::WindowFrame(TabGroup *group)
     connect(m_titleBar, &TitleBar::dragPressed, this, &WindowFrame::beginTitleBarDrag);
     connect(m_titleBar, &TitleBar::dragMoved, this, &WindowFrame::continueTitleBarDrag);
     connect(m_titleBar, &TitleBar::dragReleased, this, &WindowFrame::endTitleBarDrag);
-    // The frame outlives none of its tabs' moves: the menu goes to whichever window is selected now.
-    m_titleBar->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_titleBar, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (Window *window = selectedWindow())
-            Q_EMIT window->titleBarContextMenuRequested(m_titleBar->mapToGlobal(pos));
-    });
     connect(group, &TabGroup::selectedWindowChanged, this, &WindowFrame::showSelectedWindow);
     connect(group, &TabGroup::windowsChanged, this, &WindowFrame::updateTabStrip);
     connect(m_tabStrip, &TabStrip::newTabRequested, this, &WindowFrame::requestNewTab);
@@ -403,4 +398,17 @@ void WindowFrame::mouseReleaseEvent(QMouseEvent *event) {
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void WindowFrame::contextMenuEvent(QContextMenuEvent *event) {
+    // The menu goes to whichever window is selected now: the frame outlives its tabs' moves.
+    Window *window = selectedWindow();
+    if (!window || attachedSheet()) return QWidget::contextMenuEvent(event);
+    // Everything above the selected window's content counts as title bar: the bar, the menus and
+    // the tab bar's empty space (a tab's own menu is the tab bar's).
+    if (event->pos().y() < m_stack->geometry().top())
+        Q_EMIT window->titleBarContextMenuRequested(event->globalPos());
+    else
+        Q_EMIT window->backgroundContextMenuRequested(event->globalPos());
+    event->accept();
 }

@@ -77,6 +77,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Right clicks no view of the frame answered: the title bar's or the background's menu.
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     friend class TabGroup;

@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -175,6 +176,26 @@ TEST(TabStrip, TabAccessoriesStayWithTheirWindowsAsTabsComeAndGo) {
     EXPECT_NE(accessory->window(), &f.frame);
     f.b.setTabAccessoryView(nullptr);
     EXPECT_FALSE(accessory);
+}
+
+TEST(TabStrip, TabsChangeOneByOneLeavingTheOthersAlone) {
+    ThreeTabs f;
+    QPointer<QWidget> closeA = f.frame.tabStrip()->closeButtonAt(0);
+    QPointer<QWidget> closeC = f.frame.tabStrip()->closeButtonAt(2);
+    Window d;
+    d.setTitle(QStringLiteral("d"));
+    f.group.insertWindow(&d, 1);
+    f.b.close();
+    f.group.insertWindow(&f.c, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f.tabs(), QList<Window *>({&f.c, &f.a, &d}));
+    EXPECT_EQ(f.bar()->tabText(2), QStringLiteral("d"));
+    // The tabs that stayed kept their buttons.
+    ASSERT_TRUE(closeA && closeC);
+    EXPECT_EQ(f.frame.tabStrip()->closeButtonAt(1), closeA.data());
+    EXPECT_EQ(f.frame.tabStrip()->closeButtonAt(0), closeC.data());
+    EXPECT_EQ(f.bar()->currentIndex(), int(f.group.indexOf(f.group.selectedWindow())));
+    d.close();
 }
 
 TEST(TabStrip, TitleBarAccessoriesAndMenusAreTheSelectedWindows) {
