@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -26,6 +27,16 @@ TitlebarActionButton::TitlebarActionButton(QWidget *parent) : QAbstractButton(pa
     setFocusPolicy(Qt::NoFocus); // the window's keys stay with the note
     setAttribute(Qt::WA_Hover);
     resolvePalette();
+    // A screen reader's toggle action only flips the checked state (QAbstractButton::toggle):
+    // put it back and click instead, so the action runs and the state follows its result.
+    connect(this, &QAbstractButton::toggled, this, [this] {
+        if (m_settingSelection) return;
+        {
+            const QScopedValueRollback guard(m_settingSelection, true);
+            setChecked(m_actionSelected);
+        }
+        click();
+    });
 }
 
 void TitlebarActionButton::setTemplateImage(const QImage &image) {
@@ -39,8 +50,11 @@ void TitlebarActionButton::setHoverTitle(const QString &title) {
 }
 
 void TitlebarActionButton::setActionSelected(bool selected) {
-    setCheckable(true);
-    setChecked(selected);
+    {
+        const QScopedValueRollback guard(m_settingSelection, true);
+        setCheckable(true);
+        setChecked(selected);
+    }
     if (m_actionSelected == selected) return;
     m_actionSelected = selected;
     resolvePalette();

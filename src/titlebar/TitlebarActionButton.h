@@ -71,6 +71,8 @@ private:
     std::optional<QuickActionShortcut> m_hoverShortcut;
     std::function<void(TitlebarActionButton *, bool)> m_hoverStateChanged;
     bool m_actionSelected = false;
+    // The checked state is being set from the action's state, not toggled from outside.
+    bool m_settingSelection = false;
     bool m_hovered = false;
     bool m_pressed = false;
     TitlebarButtonPalette m_palette;

@@ -1,12 +1,15 @@
 // Tabs in the real program under a window manager: Ctrl+T and "+" add tabs to the same window, a
 // right click opens the menu of the tab under the pointer, the Window menu moves tabs between
-// windows, and closing tabs down to one hides the tab bar.
+// windows, closing tabs down to one hides the tab bar, and a full-screen window takes no part
+// in tab moves.
 #include "DesktopSession.h"
 #include "TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRect>
 #include <algorithm>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +47,34 @@ int quilletWindowCount(DesktopSession &session, const QStringList &titles) {
     const QStringList shown = session.windowTitles();
     for (const QString &title : titles) count += int(shown.count(title));
     return count;
+}
+
+// Whether the "Move to Window" item of the window's open Window menu can be chosen; nullopt when
+// the menu shows no such item.
+std::optional<bool> moveToWindowEnabled(DesktopSession &session) {
+    for (const QString &line : session.accessibility({QStringLiteral("tree")}).split(QLatin1Char('\n'))) {
+        const QStringList fields = line.trimmed().split(QLatin1Char('\t'));
+        if (fields.size() < 3 || fields.at(1) != QStringLiteral("Move to Window")) continue;
+        const QStringList states = fields.at(2).split(QLatin1Char(','));
+        if (states.contains(QStringLiteral("showing"))) return states.contains(QStringLiteral("sensitive"));
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> moveToWindowEnabledIn(DesktopSession &session, const QString &windowId, const QString &title) {
+    session.focusWindow(windowId);
+    const QRect menu = extents(session, {title, QStringLiteral("Window")});
+    if (menu.isEmpty()) return std::nullopt;
+    click(session, menu.center());
+    std::optional<bool> enabled;
+    DesktopSession::waitUntil([&] { return (enabled = moveToWindowEnabled(session)).has_value(); }, 5000);
+    session.pressKeys(QStringLiteral("Escape"));
+    return enabled;
+}
+
+bool isFullScreen(DesktopSession &session, const QString &windowId) {
+    return session.run(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, QStringLiteral("_NET_WM_STATE")})
+        .contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN"));
 }
 
 } // namespace
@@ -163,4 +194,47 @@ TEST(Tabs, ATabsButtonsShowUnderThePointerAndCopyThatTabsNote) {
         DesktopSession::waitUntil([&] { return session.clipboardText() == QStringLiteral("the first note\n"); }, 3000);
     EXPECT_TRUE(copied);
     EXPECT_EQ(session.waitForWindow(QStringLiteral("Untitled")), window);
+}
+
+TEST(Tabs, AFullScreenWindowIsNoDestinationAndItsTabsStay) {
+    DesktopSession session;
+    ASSERT_TRUE(session.isReady());
+    // The window manager's own full-screen switch, on Super+F11.
+    QByteArray rc = readFile(QStringLiteral("/etc/xdg/openbox/rc.xml"));
+    ASSERT_TRUE(rc.contains("<keyboard>"));
+    rc.replace("<keyboard>",
+               "<keyboard><keybind key=\"W-F11\"><action name=\"ToggleFullscreen\"/></keybind>");
+    QDir().mkpath(session.configDir() + QStringLiteral("/openbox"));
+    ASSERT_TRUE(writeFile(session.configDir() + QStringLiteral("/openbox/rc.xml"), rc));
+    ASSERT_TRUE(session.startWindowManager());
+    ASSERT_TRUE(session.enableAccessibility());
+    const QString left = session.home() + QStringLiteral("/Documents/left.txt");
+    const QString right = session.home() + QStringLiteral("/Documents/right.txt");
+    writeFile(left, "left\n");
+    writeFile(right, "right\n");
+    session.startQuillet({left, right});
+    const QString leftWindow = session.waitForWindow(QStringLiteral("left.txt"));
+    const QString rightWindow = session.waitForWindow(QStringLiteral("right.txt"));
+    ASSERT_FALSE(leftWindow.isEmpty());
+    ASSERT_FALSE(rightWindow.isEmpty());
+
+    // Two ordinary windows: each can move its tab into the other.
+    EXPECT_EQ(moveToWindowEnabledIn(session, leftWindow, QStringLiteral("left.txt")), std::optional<bool>(true));
+
+    session.focusWindow(rightWindow);
+    session.pressKeys(QStringLiteral("super+F11"));
+    ASSERT_TRUE(DesktopSession::waitUntil([&] { return isFullScreen(session, rightWindow); }, 5000));
+    DesktopSession::sleepMs(500);
+    EXPECT_EQ(moveToWindowEnabledIn(session, leftWindow, QStringLiteral("left.txt")), std::optional<bool>(false))
+        << "the full-screen window is no destination";
+    EXPECT_EQ(moveToWindowEnabledIn(session, rightWindow, QStringLiteral("right.txt")), std::optional<bool>(false))
+        << "the full-screen window's tab does not move";
+    session.screenshot(QStringLiteral("tabs-full-screen"));
+
+    // Back from full screen, it is a destination again.
+    session.focusWindow(rightWindow);
+    session.pressKeys(QStringLiteral("super+F11"));
+    ASSERT_TRUE(DesktopSession::waitUntil([&] { return !isFullScreen(session, rightWindow); }, 5000));
+    DesktopSession::sleepMs(500);
+    EXPECT_EQ(moveToWindowEnabledIn(session, leftWindow, QStringLiteral("left.txt")), std::optional<bool>(true));
 }

@@ -2,6 +2,8 @@
 """Reads and uses quillet's accessibility tree over AT-SPI, as a screen reader would.
 
   accessibility.py tree                      prints every accessible: depth, role, name, states
+  accessibility.py details                   the same with each accessible's description last
+                                             (line breaks in it written as \\n)
   accessibility.py press NAME [NAME ...]     presses the item reached by the path of names
                                              (e.g. "Edit" "Remove Duplicate Lines"); exit 1 when missing
   accessibility.py where NAME [NAME ...]     prints "x y width height" of that item on the screen,
@@ -63,10 +65,13 @@ def main(argv):
     if app is None:
         print("quillet is not on the accessibility bus", file=sys.stderr)
         return 2
-    if argv[:1] == ["tree"]:
+    if argv[:1] in (["tree"], ["details"]):
         for depth, node in walk(app):
             states = [pyatspi.stateToString(s) for s in node.getState().getStates()]
-            print("%s%s\t%s\t%s" % ("  " * depth, node.getRoleName(), node.name, ",".join(states)))
+            fields = [node.getRoleName(), node.name, ",".join(states)]
+            if argv[0] == "details":
+                fields.append(node.description.replace("\n", "\\n"))
+            print("  " * depth + "\t".join(fields))
         return 0
     if argv[:1] == ["press"] and len(argv) > 1:
         node = find_path(app, argv[1:])

@@ -86,6 +86,19 @@ TEST_F(ButtonTest, SelectionIsAToggleStateThatClicksDoNotChange) {
     EXPECT_TRUE(button->isChecked());
     button->setActionSelected(false);
     EXPECT_FALSE(accessible->state().checked);
+
+    // A screen reader switches it with the toggle action: that is a click, and the state waits
+    // for the action's result.
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    QAccessibleActionInterface *actions = accessible->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_FALSE(accessible->state().checked);
+    button->setActionSelected(true);
+    EXPECT_TRUE(accessible->state().checked);
 }
 
 TEST_F(ButtonTest, MiddleClickOnNewTabAsksForANewDocument) {
