@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMenu>
-#include <QMenuBar>
 #include <QTimer>
 
 #include <memory>
@@ -357,36 +356,6 @@ QMenu *NoteWindowController::tabContextMenu(QWidget *parent) {
     return menu;
 }
 
-void NoteWindowController::addTabMenuItems(QMenu *file, QMenu *window) {
-    // After "New Document" and "Open…".
-    const QList<QAction *> fileItems = file->actions();
-    QAction *before = fileItems.value(2);
-    auto *newTab = new QAction(tr("New Tab"), file);
-    newTab->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    connect(newTab, &QAction::triggered, this, &NoteWindowController::newTab);
-    auto *openInTab = new QAction(tr("Open in New Tab\u2026"), file);
-    connect(openInTab, &QAction::triggered, this, &NoteWindowController::openFileInNewTab);
-    file->insertActions(before, {newTab, openInTab});
-    connect(file, &QMenu::aboutToShow, this, [this, newTab, openInTab] {
-        const bool free = m_window && !m_window->attachedSheet() && !m_hasClosedWindow;
-        newTab->setEnabled(free);
-        openInTab->setEnabled(free && !m_isOpeningFilesInTabs);
-    });
-
-    window->addSeparator();
-    QAction *split = window->addAction(tr("Move Tab to New Window"), this, &NoteWindowController::moveTabToNewWindow);
-    QAction *move = window->addAction(tr("Move to Window"));
-    move->setEnabled(false);
-    // Rebuilt each time the menu opens: the destinations are the windows open right then.
-    connect(window, &QMenu::aboutToShow, this, [this, window, split, move] {
-        split->setEnabled(m_window && m_window->tabGroup()->count() > 1);
-        if (QMenu *old = move->menu()) old->deleteLater();
-        QMenu *destinations = moveToWindowMenu(window);
-        move->setMenu(destinations);
-        move->setEnabled(destinations != nullptr);
-    });
-}
-
 void NoteWindowController::setUpTabs() {
     connect(m_window.get(), &Window::tabGroupChanged, this, &NoteWindowController::scheduleTabRefresh);
     connect(m_window.get(), &Window::tabContextMenuRequested, this, [this](const QPoint &global) {
@@ -394,12 +363,4 @@ void NoteWindowController::setUpTabs() {
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(global);
     });
-    QMenuBar *bar = m_window->menuBar();
-    QMenu *file = nullptr;
-    QMenu *window = nullptr;
-    for (QAction *top : bar->actions()) {
-        if (top->text() == tr("File")) file = top->menu();
-        if (top->text() == tr("Window")) window = top->menu();
-    }
-    if (file && window) addTabMenuItems(file, window);
 }
