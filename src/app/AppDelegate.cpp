@@ -157,6 +157,8 @@ void AppDelegate::performCommand(const QString &command, QAction *) {
         if (ApplicationLifecycle *lifecycle = ApplicationLifecycle::instance()) lifecycle->terminate();
 }
 
+AboutDialog *AppDelegate::aboutDialog() const { return m_aboutDialog.data(); }
+
 void AppDelegate::showAboutDialog() {
     // One at a time, brought forward when asked again.
     if (!m_aboutDialog) {

@@ -52,7 +52,7 @@ public:
     void setSettingsPresenter(std::function<void()> showSettings) { m_showSettings = std::move(showSettings); }
     // Made while launching; none before.
     MainMenuBuilder *menuBuilder() const { return m_menuBuilder.get(); }
-    AboutDialog *aboutDialog() const { return m_aboutDialog; }
+    AboutDialog *aboutDialog() const;
 
     // Responder: about, hide and show, quit, bring all to front.
     bool respondsToCommand(const QString &command) const override;
