@@ -11,8 +11,10 @@
 #include <QVBoxLayout>
 
 AboutDialog::AboutDialog(ExternalURLOpening &opener, AppLinkFailurePresenting &failures, QWidget *parent)
-    : QDialog(parent) {
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(tr("About Quillet"));
+    // Wide enough for the title bar to show its title.
+    setMinimumWidth(300);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 24, 32, 24);
     layout->setSpacing(8);
@@ -42,5 +44,7 @@ AboutDialog::AboutDialog(ExternalURLOpening &opener, AppLinkFailurePresenting &f
     connect(website, &AppLinkButton::clicked, this,
             [this, &opener, &failures] { AppLinks::open(AppLink::website, opener, failures, this); });
     layout->addWidget(website, 0, Qt::AlignCenter);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    // The link takes the focus only when asked: its ring would hide part of its text.
+    setFocus();
 }
