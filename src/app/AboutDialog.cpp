@@ -14,7 +14,7 @@ AboutDialog::AboutDialog(ExternalURLOpening &opener, AppLinkFailurePresenting &f
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(tr("About Quillet"));
     // Wide enough for the title bar to show its title.
-    setMinimumWidth(300);
+    setFixedWidth(300);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 24, 32, 24);
     layout->setSpacing(8);
@@ -44,7 +44,6 @@ AboutDialog::AboutDialog(ExternalURLOpening &opener, AppLinkFailurePresenting &f
     connect(website, &AppLinkButton::clicked, this,
             [this, &opener, &failures] { AppLinks::open(AppLink::website, opener, failures, this); });
     layout->addWidget(website, 0, Qt::AlignCenter);
-    layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
     // The link takes the focus only when asked: its ring would hide part of its text.
     setFocus();
 }

@@ -9,7 +9,6 @@
 #include "editor/NoteTextView.h"
 #include "editor/StatisticsViewMenu.h"
 #include "platform/core/Appearance.h"
-#include "platform/core/ApplicationLifecycle.h"
 #include "platform/documents/DocumentController.h"
 #include "autopaste/AutoPasteCoordinator.h"
 #include "platform/core/SystemPasteboard.h"
@@ -32,7 +31,6 @@
 #include "preferences/EditorFontPreferences.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>

@@ -168,7 +168,15 @@ TEST(MainMenuBuilder, EveryFrameShowsTheSameActionsAndEachKeyBelongsToOneApplica
     QMenuBar *barA = a->noteWindow()->frame()->menuBar();
     QMenuBar *barB = b->noteWindow()->frame()->menuBar();
     ASSERT_NE(barA, barB);
-    EXPECT_EQ(barA->actions(), barB->actions());
+    // Each bar has its own title items (so that screen readers place them) over the same menus.
+    const auto menusOf = [](QMenuBar *bar) {
+        QList<QMenu *> menus;
+        for (QAction *top : bar->actions()) menus.append(top->menu());
+        return menus;
+    };
+    EXPECT_EQ(menusOf(barA), f.builder.menus());
+    EXPECT_EQ(menusOf(barB), f.builder.menus());
+    EXPECT_NE(barA->actions().first(), barB->actions().first());
     QStringList titles;
     for (QAction *top : barA->actions()) titles.append(top->text());
     EXPECT_EQ(titles, rows({"Quillet", "File", "Edit", "Find", "View", "Window", "Help"}));

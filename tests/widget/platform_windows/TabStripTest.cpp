@@ -181,6 +181,11 @@ TEST(TabStrip, TabAccessoriesStayWithTheirWindowsAsTabsComeAndGo) {
 
 TEST(TabStrip, TitleBarAccessoriesAreTheSelectedWindowsAndEveryFrameShowsTheMainMenu) {
     ThreeTabs f;
+    const auto menusOf = [](const QMenuBar *bar) {
+        QList<QMenu *> menus;
+        for (const QAction *title : bar->actions()) menus.append(title->menu());
+        return menus;
+    };
     QMenu file(QStringLiteral("File"));
     MainMenu::shared().setMenus({&file});
     auto *aButtons = new QLabel(QStringLiteral("a"));
@@ -188,12 +193,12 @@ TEST(TabStrip, TitleBarAccessoriesAreTheSelectedWindowsAndEveryFrameShowsTheMain
     f.a.addTitlebarAccessory(aButtons);
     f.b.addTitlebarAccessory(bButtons);
     EXPECT_EQ(f.frame.titlebarAccessories(), QList<QWidget *>({aButtons}));
-    EXPECT_EQ(f.frame.menuBar()->actions(), QList<QAction *>({file.menuAction()}));
+    EXPECT_EQ(menusOf(f.frame.menuBar()), QList<QMenu *>({&file}));
 
     f.group.selectWindow(&f.b);
     EXPECT_EQ(f.frame.titlebarAccessories(), QList<QWidget *>({bButtons}));
     EXPECT_FALSE(aButtons->isVisible());
-    EXPECT_EQ(f.frame.menuBar()->actions(), QList<QAction *>({file.menuAction()}));
+    EXPECT_EQ(menusOf(f.frame.menuBar()), QList<QMenu *>({&file}));
 
     // A window moved to another frame brings its accessories along; that frame shows the same menu.
     Window other;
@@ -202,7 +207,7 @@ TEST(TabStrip, TitleBarAccessoriesAreTheSelectedWindowsAndEveryFrameShowsTheMain
     other.tabGroup()->selectWindow(&f.b);
     EXPECT_EQ(other.frame()->titlebarAccessories(), QList<QWidget *>({bButtons}));
     EXPECT_EQ(bButtons->window(), other.frame());
-    EXPECT_EQ(other.frame()->menuBar()->actions(), QList<QAction *>({file.menuAction()}));
+    EXPECT_EQ(menusOf(other.frame()->menuBar()), QList<QMenu *>({&file}));
     // The old frame now shows c, which has none, until a is selected again.
     EXPECT_TRUE(f.frame.titlebarAccessories().isEmpty());
     f.group.selectWindow(&f.a);
