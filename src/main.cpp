@@ -139,6 +139,7 @@ int main(int argc, char **argv) {
          services.documentStatistics},
         {updateChecker.updatePolicy(), updateChecker, AppVersion::current(), urlOpener, linkFailures});
     NoteWindowController::setSettingsPresenter([&settings] { settings.showSettings(); });
+    delegate.setSettingsPresenter([&settings] { settings.showSettings(); });
     // The tray item and its document panel, for the whole process.
     MenuBarController menuBar(
         documentController,

@@ -1,4 +1,4 @@
-// NoteWindowController: hosts the note editor until tabbed note windows exist.
+// NoteWindowController: the note's window, its title-bar actions, pinning, Auto Paste and context menus.
 #include "app/NoteWindowController.h"
 
 #include "app/FileChangedBar.h"
@@ -10,7 +10,6 @@
 #include "editor/NoteTextView.h"
 #include "editor/StatisticsViewMenu.h"
 #include "platform/core/Appearance.h"
-#include "platform/core/ApplicationLifecycle.h"
 #include "platform/documents/DocumentController.h"
 #include "autopaste/AutoPasteCoordinator.h"
 #include "platform/core/SystemPasteboard.h"
@@ -33,9 +32,8 @@
 #include "preferences/EditorFontPreferences.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QMenuBar>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -66,7 +64,7 @@ NoteWindowController::NoteWindowController(NoteDocument &document, AppServices &
     connect(&document, &Document::editedChanged, m_window.get(), &Window::setDocumentEdited);
     updateTitle();
     m_window->setDocumentEdited(document.isDocumentEdited());
-    buildMenus();
+    installEditorResponder();
 
     m_titlebarActions = std::make_unique<NoteTitlebarActionsViewController>();
     m_window->frame()->installEventFilter(this);
@@ -392,113 +390,6 @@ void NoteWindowController::removeLines(LineCleanupKind kind) {
                                SemanticColors::forAppearance(appearance).systemGreen, message);
 }
 
-void NoteWindowController::buildMenus() {
-    QMenuBar *bar = m_window->menuBar();
-    buildFileMenu(bar);
-    NoteTextView *text = m_editor->textView();
-    QMenu *edit = bar->addMenu(tr("Edit"));
-    edit->addAction(tr("Undo"), QKeySequence::Undo, text, &TextView::undo);
-    edit->addAction(tr("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), text, &TextView::redo);
-    edit->addSeparator();
-    edit->addAction(tr("Cut"), QKeySequence::Cut, text, &TextView::cut);
-    edit->addAction(tr("Copy"), QKeySequence::Copy, text, &TextView::copy);
-    edit->addAction(tr("Copy Note"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), this,
-                    &NoteWindowController::copyEntireNote);
-    for (QuickActionIdentifier action :
-         {QuickActionIdentifier::removeEmptyLines, QuickActionIdentifier::removeDuplicateLines}) {
-        QAction *item = edit->addAction(QuickActionPresentation::title(action), this, actionCommand(action));
-        item->setToolTip(QuickActionPresentation::helpTitle(action));
-        tagMenuItem(item, action);
-    }
-    edit->addAction(tr("Paste"), QKeySequence::Paste, text, &TextView::paste);
-    edit->addAction(tr("Select All"), QKeySequence::SelectAll, text, &TextView::selectAll);
-
-    QMenu *find = bar->addMenu(tr("Find"));
-    const auto findAction = [text](TextView::FindAction action) {
-        return [text, action] { text->performFindPanelAction(action); };
-    };
-    find->addAction(tr("Find\u2026"), QKeySequence(Qt::CTRL | Qt::Key_F), text,
-                    findAction(TextView::FindAction::ShowFindInterface));
-    find->addAction(tr("Find Next"), QKeySequence(Qt::CTRL | Qt::Key_G), text,
-                    findAction(TextView::FindAction::NextMatch));
-    find->addAction(tr("Find Previous"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), text,
-                    findAction(TextView::FindAction::PreviousMatch));
-    find->addAction(tr("Use Selection for Find"), QKeySequence(Qt::CTRL | Qt::Key_E), text,
-                    findAction(TextView::FindAction::SetFindString));
-
-    bar->addMenu(StatisticsViewMenu::make(m_services.documentStatistics, bar));
-
-    QMenu *window = bar->addMenu(tr("Window"));
-    QAction *pin = window->addAction(tr("Pin Window on Top"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), this,
-                                     &NoteWindowController::togglePinned);
-    pin->setCheckable(true);
-    tagMenuItem(pin, QuickActionIdentifier::pin);
-    connect(m_window.get(), &Window::levelChanged, pin,
-            [pin](WindowLevel level) { pin->setChecked(level == WindowLevel::floating); });
-    QAction *autoPaste = window->addAction(tr("Auto Paste"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), this,
-                                           &NoteWindowController::toggleAutoPaste);
-    autoPaste->setCheckable(true);
-    tagMenuItem(autoPaste, QuickActionIdentifier::autoPaste);
-    for (QMenu *menu : {edit, window})
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-            for (QAction *item : menu->actions()) validateMenuItem(item);
-        });
-}
-
-void NoteWindowController::buildFileMenu(QMenuBar *bar) {
-    QMenu *file = bar->addMenu(tr("File"));
-    file->addAction(tr("New Document"), QKeySequence(Qt::CTRL | Qt::Key_N), this, [this] {
-        if (m_controller) m_controller->newDocument();
-    });
-    file->addAction(tr("Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O), this, [this] {
-        if (m_controller) m_controller->openDocumentWithPanel();
-    });
-    QMenu *recent = file->addMenu(tr("Open Recent"));
-    connect(recent, &QMenu::aboutToShow, this, [this, recent] { rebuildRecentMenu(recent); });
-    rebuildRecentMenu(recent);
-    file->addSeparator();
-    file->addAction(tr("Close"), QKeySequence(Qt::CTRL | Qt::Key_W), this, [this] { m_window->performClose(); });
-    file->addAction(tr("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this, [this] {
-        if (m_document) m_document->saveDocument();
-    });
-    file->addAction(tr("Save As\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this, [this] {
-        if (m_document) m_document->saveDocumentAs();
-    });
-    QAction *revert = file->addAction(tr("Revert to Saved"), this, [this] {
-        if (m_document) m_document->revertDocumentToSaved();
-    });
-    connect(file, &QMenu::aboutToShow, this, [this, revert] {
-        revert->setEnabled(m_document && m_document->fileUrl().isLocalFile() && m_document->isDocumentEdited());
-    });
-    file->addSeparator();
-    QAction *settings = file->addAction(tr("Settings\u2026"), QKeySequence(Qt::CTRL | Qt::Key_Comma), this, [] {
-        if (settingsPresenter()) settingsPresenter()();
-    });
-    settings->setMenuRole(QAction::PreferencesRole);
-    file->addSeparator();
-    file->addAction(tr("Quit Quillet"), QKeySequence(Qt::CTRL | Qt::Key_Q), [] {
-        if (ApplicationLifecycle *lifecycle = ApplicationLifecycle::instance()) lifecycle->terminate();
-    });
-}
-
-void NoteWindowController::rebuildRecentMenu(QMenu *menu) {
-    menu->clear();
-    const QList<QUrl> urls = m_controller ? m_controller->recentDocumentUrls() : QList<QUrl>();
-    for (const QUrl &url : urls)
-        menu->addAction(QFileInfo(url.toLocalFile()).fileName(), this, [this, url] {
-            if (!m_controller) return;
-            QPointer<DocumentController> controller = m_controller;
-            m_controller->openDocument(url, true, [controller](Document *, bool, std::optional<Error> error) {
-                if (error && controller) controller->presentErrorLater(*error);
-            });
-        });
-    menu->addSeparator();
-    QAction *clear = menu->addAction(tr("Clear Menu"), this, [this] {
-        if (m_controller) m_controller->clearRecentDocuments();
-    });
-    clear->setEnabled(!urls.isEmpty());
-}
-
 // --- Context menus and menu validation
 
 namespace {
@@ -593,7 +484,9 @@ QMenu *NoteWindowController::noteContextMenu(bool includeOpen, QMenu *moveToWind
 
 bool NoteWindowController::validateMenuItem(QAction *item) const {
     if (!item) return true;
-    const auto action = enumFromRawValue<QuickActionIdentifier>(item->property(quickActionProperty).toString());
+    auto action = enumFromRawValue<QuickActionIdentifier>(item->property(quickActionProperty).toString());
+    // Main menu items name their command instead.
+    if (!action) action = quickActionForCommand(item->property("quilletCommand").toString());
     if (!action) return true;
     const bool context = isContextQuickAction(item);
     switch (*action) {

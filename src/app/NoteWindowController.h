@@ -1,4 +1,4 @@
-// The provisional note window: the editor in a frame with File, Edit, Find, View and Window menus.
+// One note's window: the editor in a frame, its title-bar actions and the commands the menus send it.
 #pragma once
 
 #include "app/AppServices.h"
@@ -6,6 +6,7 @@
 #include "document/NoteWindowControlling.h"
 #include "editor/NoteEditorQuickActionMenuProvider.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/windows/Responder.h"
 #include "platform/windows/WindowDelegate.h"
 
 #include <QObject>
@@ -17,6 +18,7 @@
 #include <optional>
 
 class Document;
+class EditorResponder;
 class DocumentController;
 class TabFileOpening;
 class TabGroup;
@@ -37,10 +39,11 @@ class NoteWindowController final : public QObject,
                                    public NoteWindowControlling,
                                    public WindowDelegate,
                                    public AutoPasteTarget,
-                                   public NoteEditorQuickActionMenuProvider {
+                                   public NoteEditorQuickActionMenuProvider,
+                                   public Responder {
     Q_OBJECT
 public:
-    // The window's menus act through controller; the editor follows the stores of services.
+    // The editor follows the stores of services; controller opens and makes documents.
     NoteWindowController(NoteDocument &document, AppServices &services, DocumentController &controller);
     ~NoteWindowController() override;
 
@@ -95,6 +98,14 @@ public:
     // Brings an item of the window's menus up to date before it shows: the check marks of Pin and
     // Auto Paste (context items keep their look). Every item stays enabled.
     bool validateMenuItem(QAction *item) const;
+
+    // Responder: the main menu's commands for this note while its window is key
+    // (NoteWindowCommands.cpp).
+    bool respondsToCommand(const QString &command) const override;
+    bool validateCommand(const QString &command, QAction *item) override;
+    void performCommand(const QString &command, QAction *sender) override;
+    // The quick action a main menu command runs, if any.
+    static std::optional<QuickActionIdentifier> quickActionForCommand(const QString &command);
 
     // NoteEditorQuickActionMenuProvider
     QList<QAction *> quickActionContextMenuItems() override;
@@ -179,7 +190,6 @@ private:
     void setUpContextMenus();
     void observeTabGroup();
     void prepareTabForClose();
-    void addTabMenuItems(QMenu *file, QMenu *window);
     QList<QuickActionIdentifier> titlebarActionList() const;
     // The work each quick action does here; holds the controller weakly.
     std::function<void()> actionCommand(QuickActionIdentifier action);
@@ -193,9 +203,8 @@ private:
     void setPinnedState(bool pinned);
     QWidget *makeContent();
     void updateTitle();
-    void buildMenus();
-    void buildFileMenu(QMenuBar *bar);
-    void rebuildRecentMenu(QMenu *menu);
+    // The focused text view answers the editing commands (undo, clipboard, find).
+    void installEditorResponder();
 
     AppServices &m_services;
     QPointer<DocumentController> m_controller;
@@ -217,6 +226,8 @@ private:
     bool m_tabRefreshPending = false;
     bool m_isOpeningFilesInTabs = false;
     QPointer<NoteTitleBarMerge> m_titleBarMerge;
+    // The text view's link of the responder chain; goes with the view.
+    QPointer<EditorResponder> m_editorResponder;
 };
 
 // What a "Move to Window" item carries: the destination, held weakly.

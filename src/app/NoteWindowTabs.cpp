@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMenu>
-#include <QMenuBar>
 #include <QTimer>
 
 #include <memory>
@@ -361,58 +360,24 @@ QMenu *NoteWindowController::tabContextMenu(QWidget *parent) {
     return menu;
 }
 
-void NoteWindowController::addTabMenuItems(QMenu *file, QMenu *window) {
-    // After "New Document" and "Open…".
-    const QList<QAction *> fileItems = file->actions();
-    QAction *before = fileItems.value(2);
-    auto *newTab = new QAction(tr("New Tab"), file);
-    newTab->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    connect(newTab, &QAction::triggered, this, &NoteWindowController::newTab);
-    auto *openInTab = new QAction(tr("Open in New Tab\u2026"), file);
-    connect(openInTab, &QAction::triggered, this, &NoteWindowController::openFileInNewTab);
-    file->insertActions(before, {newTab, openInTab});
-    connect(file, &QMenu::aboutToShow, this, [this, newTab, openInTab] {
-        const bool free = m_window && !m_window->attachedSheet() && !m_hasClosedWindow;
-        newTab->setEnabled(free);
-        openInTab->setEnabled(free && !m_isOpeningFilesInTabs);
-    });
-
-    window->addSeparator();
-    QAction *split = window->addAction(tr("Move Tab to New Window"), this, &NoteWindowController::moveTabToNewWindow);
-    QAction *move = window->addAction(tr("Move to Window"));
-    move->setEnabled(false);
-    // Rebuilt each time the menu opens: the destinations are the windows open right then.
-    connect(window, &QMenu::aboutToShow, this, [this, window, split, move] {
-        split->setEnabled(m_window && m_window->tabGroup()->count() > 1);
-        if (QMenu *old = move->menu()) old->deleteLater();
-        QMenu *destinations = moveToWindowMenu(window);
-        move->setMenu(destinations);
-        move->setEnabled(destinations != nullptr);
-    });
-}
-
 void NoteWindowController::setUpContextMenus() {
     // A tab's menu is for its own note, whichever tab is selected; the title bar's adds "Open…",
     // the background's does not. Text views answer right clicks with the editor's menu first.
+    const auto popUp = [](QMenu *menu, const QPoint &global) {
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(global);
+    };
     connect(m_window.get(), &Window::tabContextMenuRequested, this,
-            [this](const QPoint &global) { tabContextMenu()->popup(global); });
+            [this, popUp](const QPoint &global) { popUp(tabContextMenu(), global); });
     connect(m_window.get(), &Window::titleBarContextMenuRequested, this,
-            [this](const QPoint &global) { noteContextMenu(true)->popup(global); });
+            [this, popUp](const QPoint &global) { popUp(noteContextMenu(true), global); });
     connect(m_window.get(), &Window::backgroundContextMenuRequested, this,
-            [this](const QPoint &global) { noteContextMenu(false)->popup(global); });
+            [this, popUp](const QPoint &global) { popUp(noteContextMenu(false), global); });
 }
 
 void NoteWindowController::setUpTabs() {
     connect(m_window.get(), &Window::tabGroupChanged, this, &NoteWindowController::scheduleTabRefresh);
     setUpContextMenus();
-    QMenuBar *bar = m_window->menuBar();
-    QMenu *file = nullptr;
-    QMenu *window = nullptr;
-    for (QAction *top : bar->actions()) {
-        if (top->text() == tr("File")) file = top->menu();
-        if (top->text() == tr("Window")) window = top->menu();
-    }
-    if (file && window) addTabMenuItems(file, window);
 }
 
 // --- The tab's buttons

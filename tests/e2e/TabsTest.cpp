@@ -125,7 +125,8 @@ TEST(Tabs, TabsComeAndGoInOneWindowAndMoveBetweenWindows) {
     ASSERT_FALSE(menu.isEmpty());
     click(session, menu.center());
     session.screenshot(QStringLiteral("tabs-window-menu"));
-    session.pressKeys(QStringLiteral("Up"));
+    // Pin Window on Top, Auto Paste, Minimize, Zoom, then Move to Window (separators are skipped).
+    session.pressKeys(QStringLiteral("Down Down Down Down Down"));
     session.pressKeys(QStringLiteral("Right"));
     session.pressKeys(QStringLiteral("Return"));
     EXPECT_TRUE(DesktopSession::waitUntil([&] { return hasPageTab(session, QStringLiteral("first.txt")); }, 5000));

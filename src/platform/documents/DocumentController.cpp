@@ -242,6 +242,8 @@ QList<QUrl> DocumentController::recentDocumentUrls() const { return recents().ur
 
 void DocumentController::noteNewRecentDocument(const QUrl &url) { recents().note(url); }
 
+void DocumentController::removeRecentDocument(const QUrl &url) { recents().remove(url); }
+
 void DocumentController::clearRecentDocuments() { recents().clear(); }
 
 // --- Quitting ---

@@ -65,6 +65,7 @@ public:
     QList<QUrl> recentDocumentUrls() const;
     // Virtual so that the application can also tell the desktop.
     virtual void noteNewRecentDocument(const QUrl &url);
+    void removeRecentDocument(const QUrl &url);
     void clearRecentDocuments();
     void setRecentDocumentsDefaults(UserDefaults &defaults);
 

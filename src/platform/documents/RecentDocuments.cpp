@@ -36,6 +36,11 @@ void RecentDocuments::note(const QUrl &url) {
     store(list);
 }
 
+void RecentDocuments::remove(const QUrl &url) {
+    QList<QUrl> list = urls();
+    if (list.removeAll(normalized(url)) > 0) store(list);
+}
+
 void RecentDocuments::clear() { m_defaults.removeObject(defaultsKey()); }
 
 void RecentDocuments::store(const QList<QUrl> &urls) {

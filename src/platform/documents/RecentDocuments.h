@@ -18,6 +18,8 @@ public:
     QList<QUrl> urls() const;
     // Moves (or adds) url to the front; the oldest entries beyond the maximum fall off.
     void note(const QUrl &url);
+    // Drops url from the list; nothing when it is not there.
+    void remove(const QUrl &url);
     void clear();
     int maximum() const { return m_maximum; }
 

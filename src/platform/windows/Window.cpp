@@ -5,12 +5,9 @@
 #include "platform/windows/WindowDelegate.h"
 #include "platform/windows/WindowFrame.h"
 
-#include <QMenuBar>
 #include <QWidget>
 
-Window::Window(QObject *parent) : QObject(parent), m_menuBar(new QMenuBar) {
-    // The menus belong to the frame on every desktop, never to a global menu.
-    m_menuBar->setNativeMenuBar(false);
+Window::Window(QObject *parent) : QObject(parent) {
     auto *group = new TabGroup;
     group->insertWindow(this, 0);
 }
@@ -19,7 +16,6 @@ Window::~Window() {
     if (m_tabGroup) m_tabGroup->take(this);
     delete m_contentView.data();
     delete m_tabAccessoryView.data();
-    delete m_menuBar.data();
     for (const QPointer<QWidget> &accessory : std::as_const(m_titlebarAccessories)) delete accessory.data();
 }
 
@@ -57,7 +53,6 @@ void Window::setTabAccessoryView(QWidget *view) {
     delete old.data();
 }
 
-QMenuBar *Window::menuBar() const { return m_menuBar.data(); }
 
 void Window::addTitlebarAccessory(QWidget *accessory) {
     if (!accessory || m_titlebarAccessories.contains(accessory)) return;

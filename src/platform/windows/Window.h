@@ -10,7 +10,6 @@
 #include <QString>
 
 class QDialog;
-class QMenuBar;
 class QWidget;
 class TabGroup;
 class WindowDelegate;
@@ -41,9 +40,6 @@ public:
     QWidget *tabAccessoryView() const { return m_tabAccessoryView.data(); }
     void setTabAccessoryView(QWidget *view);
 
-    // This window's menus; its frame shows them while the window is selected, so their shortcuts
-    // reach the selected tab only. The window owns it.
-    QMenuBar *menuBar() const;
     // Trailing title-bar accessories, shown by the frame while this window is selected; the
     // window owns them until removed (then they are handed back hidden, without a parent).
     void addTitlebarAccessory(QWidget *accessory);
@@ -115,7 +111,6 @@ private:
     WindowLevel m_level = WindowLevel::normal;
     QPointer<QWidget> m_contentView;
     QPointer<QWidget> m_tabAccessoryView;
-    QPointer<QMenuBar> m_menuBar;
     QList<QPointer<QWidget>> m_titlebarAccessories;
     WindowDelegate *m_delegate = nullptr;
     TabGroup *m_tabGroup = nullptr;

@@ -2,6 +2,7 @@
 #include "platform/windows/WindowFrame.h"
 
 #include "platform/windows/FrameGeometry.h"
+#include "platform/windows/MainMenu.h"
 #include "platform/windows/TabGroup.h"
 #include "platform/windows/TabStrip.h"
 #include "platform/windows/TitleBar.h"
@@ -25,21 +26,19 @@
 
 WindowFrame::WindowFrame(TabGroup *group)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_group(group), m_titleBar(new TitleBar(this)),
-      m_menuBar(new QMenuBar), m_menuBars(new QStackedWidget(this)), m_tabStrip(new TabStrip(group, this)),
+      m_menuBar(new QMenuBar(this)), m_tabStrip(new TabStrip(group, this)),
       m_stack(new QStackedWidget(this)) {
     setMouseTracking(true);
     setMinimumSize(160, 110);
     resize(660, 420);
-    // The menu bar belongs to the frame on every desktop, never to a global menu.
-    m_menuBar->setNativeMenuBar(false);
-    // Each window brings its own menus; the stack shows the selected window's, and the hidden
-    // ones keep their shortcuts to themselves.
-    m_menuBars->addWidget(m_menuBar);
-    m_menuBars->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Every frame shows the one main menu; its items act on the key window. A desktop with a
+    // global menu takes it from here through Qt's platform theme.
+    m_menuBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    MainMenu::shared().show(m_menuBar);
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(0);
     layout->addWidget(m_titleBar);
-    layout->addWidget(m_menuBars);
+    layout->addWidget(m_menuBar);
     layout->addWidget(m_tabStrip);
     layout->addWidget(m_stack, 1);
     updateMargins();
@@ -69,10 +68,7 @@ WindowFrame::~WindowFrame() {
 
 Window *WindowFrame::selectedWindow() const { return m_group->selectedWindow(); }
 
-QMenuBar *WindowFrame::menuBar() const {
-    Window *selected = selectedWindow();
-    return selected ? selected->menuBar() : m_menuBar;
-}
+QMenuBar *WindowFrame::menuBar() const { return m_menuBar; }
 
 bool WindowFrame::isTabBarVisible() const { return !m_tabStrip->isHidden(); }
 
@@ -186,7 +182,6 @@ void WindowFrame::adoptWindow(Window *window) {
         showSelectedWindow();
     });
     if (QWidget *content = window->contentView()) m_stack->addWidget(content);
-    if (QMenuBar *bar = window->menuBar()) m_menuBars->addWidget(bar);
     refreshWindowStates();
 }
 
@@ -197,11 +192,6 @@ void WindowFrame::releaseWindow(Window *window) {
         content->hide();
         content->setParent(nullptr);
     }
-    if (QMenuBar *bar = window->menuBar(); bar && m_menuBars->indexOf(bar) >= 0) {
-        m_menuBars->removeWidget(bar);
-        bar->hide();
-        bar->setParent(nullptr);
-    }
     for (QWidget *accessory : window->titlebarAccessories()) m_titleBar->removeAccessory(accessory);
     window->updateFrameState(false, false, false);
 }
@@ -209,8 +199,6 @@ void WindowFrame::releaseWindow(Window *window) {
 void WindowFrame::showSelectedWindow() {
     if (Window *selected = selectedWindow(); selected && selected->contentView())
         m_stack->setCurrentWidget(selected->contentView());
-    QMenuBar *bar = menuBar();
-    m_menuBars->setCurrentWidget(m_menuBars->indexOf(bar) >= 0 ? bar : m_menuBar);
     updateTitlebarAccessories();
     updateTitle();
     applyLevel();

@@ -27,8 +27,7 @@ public:
     TabGroup *tabGroup() const { return m_group; }
     Window *selectedWindow() const;
     TitleBar *titleBar() const { return m_titleBar; }
-    // The selected window's menu bar (the frame's own empty one while it has no window); shown
-    // under the title bar.
+    // The bar under the title bar that shows the application's main menu.
     QMenuBar *menuBar() const;
 
     // The tab bar: shown while the group has two or more windows, or for a lone window whose bar
@@ -112,7 +111,6 @@ private:
     TabGroup *m_group;
     TitleBar *m_titleBar;
     QMenuBar *m_menuBar;
-    QStackedWidget *m_menuBars;
     TabStrip *m_tabStrip;
     QStackedWidget *m_stack;
     QList<QPointer<QWidget>> m_ownAccessories;

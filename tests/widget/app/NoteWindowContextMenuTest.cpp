@@ -1,4 +1,5 @@
 // The note's context menus and the validation of its window-menu items.
+#include "app/MainMenuBuilder.h"
 #include "app/NoteWindowController.h"
 #include "app/QuilletDocumentController.h"
 #include "document/NoteDocument.h"
@@ -9,6 +10,9 @@
 #include "platform/documents/MessageBoxDocumentInteraction.h"
 #include "platform/windows/Window.h"
 #include "platform/windows/WindowFrame.h"
+#include "platform/windows/WindowOrder.h"
+#include "settings/AppLinkFailurePresenter.h"
+#include "settings/WorkspaceURLOpener.h"
 #include "preferences/QuickActionIdentifier.h"
 #include "support/TestSupport.h"
 
@@ -34,6 +38,7 @@ struct ContextMenuFixture {
             window = made.get();
             return made;
         });
+        menu.buildMainMenu();
         document = new NoteDocument;
         document->makeWindowControllers();
         document->showWindows();
@@ -55,6 +60,12 @@ struct ContextMenuFixture {
     AppServices services{defaults};
     MessageBoxDocumentInteraction interaction{defaults};
     QuilletDocumentController controller{interaction};
+    WorkspaceURLOpener opener;
+    AppLinkFailurePresenter linkFailures;
+    // The window menu items live in the main menu, which every frame's bar shows.
+    MainMenuBuilder menu{{services.documentStatistics, controller, controller,
+                          [] { return WindowOrder::shared().keyWindow(); }, {}, services.quickActions, opener,
+                          linkFailures}};
     QPointer<NoteDocument> document;
     NoteWindowController *window = nullptr;
 };

@@ -1,4 +1,5 @@
 // The note window in its frame: the menus, Pin Window on Top, the title, and closing through the document.
+#include "app/MainMenuBuilder.h"
 #include "app/NoteWindowController.h"
 #include "app/QuilletDocumentController.h"
 #include "platform/core/UserDefaults.h"
@@ -9,6 +10,9 @@
 #include "platform/windows/Window.h"
 #include "platform/windows/WindowButton.h"
 #include "platform/windows/WindowFrame.h"
+#include "platform/windows/WindowOrder.h"
+#include "settings/AppLinkFailurePresenter.h"
+#include "settings/WorkspaceURLOpener.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -48,6 +52,7 @@ struct NoteWindowFixture {
         qputenv("XDG_CONFIG_HOME", config.toUtf8());
         NoteDocument::setWindowControllerFactory(
             [this](NoteDocument &note) { return std::make_unique<NoteWindowController>(note, services, controller); });
+        menu.buildMainMenu();
         document = new NoteDocument;
         document->setInteraction(&interaction);
         document->makeWindowControllers();
@@ -63,6 +68,11 @@ struct NoteWindowFixture {
     AppServices services{defaults};
     CancellingInteraction interaction;
     QuilletDocumentController controller{interaction};
+    WorkspaceURLOpener opener;
+    AppLinkFailurePresenter linkFailures;
+    MainMenuBuilder menu{{services.documentStatistics, controller, controller,
+                          [] { return WindowOrder::shared().keyWindow(); }, {}, services.quickActions, opener,
+                          linkFailures}};
     QPointer<NoteDocument> document;
     WindowFrame *frame = nullptr;
 };
@@ -70,11 +80,12 @@ struct NoteWindowFixture {
 TEST(NoteWindowMenus, CarriesTheMenusAndPinsFromTheWindowMenu) {
     NoteWindowFixture f;
     ASSERT_NE(f.frame, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.frame));
     QStringList menus;
     for (QAction *action : f.frame->menuBar()->actions()) menus.append(action->text());
-    EXPECT_EQ(menus, QStringList({QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("Find"),
-                                  QStringLiteral("View"), QStringLiteral("Window")}));
+    EXPECT_EQ(menus, QStringList({QStringLiteral("Quillet"), QStringLiteral("File"), QStringLiteral("Edit"),
+                                  QStringLiteral("Find"), QStringLiteral("View"), QStringLiteral("Window"),
+                                  QStringLiteral("Help")}));
     EXPECT_EQ(f.frame->titleBar()->shownTitle(), QStringLiteral("Untitled"));
 
     QAction *pin = menuAction(f.frame->menuBar(), QStringLiteral("Window"), QStringLiteral("Pin Window on Top"));
@@ -105,6 +116,7 @@ TEST(NoteWindowMenus, TheCloseButtonAsksTheDocumentAndAnEditedNoteStaysOnCancel)
     ASSERT_TRUE(f.document);
 
     // Pinned, then closed without edits: the document goes and takes the window along.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.frame));
     menuAction(f.frame->menuBar(), QStringLiteral("Window"), QStringLiteral("Pin Window on Top"))->trigger();
     f.document->updateChangeCount(Document::ChangeKind::Cleared);
     QPointer<WindowFrame> frame = f.frame;

@@ -1,5 +1,6 @@
 // The frame's tab bar: shown for two or more windows, mirroring the group both ways, closing and
 // reordering tabs, the "+" button, the per-tab accessory, and a new window for a moved-out tab.
+#include "platform/windows/MainMenu.h"
 #include "platform/windows/TabGroup.h"
 #include "platform/windows/TabStrip.h"
 #include "platform/windows/TitleBar.h"
@@ -11,6 +12,7 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QSignalSpy>
@@ -198,38 +200,40 @@ TEST(TabStrip, TabsChangeOneByOneLeavingTheOthersAlone) {
     d.close();
 }
 
-TEST(TabStrip, TitleBarAccessoriesAndMenusAreTheSelectedWindows) {
+TEST(TabStrip, TitleBarAccessoriesAreTheSelectedWindowsAndEveryFrameShowsTheMainMenu) {
     ThreeTabs f;
+    const auto menusOf = [](const QMenuBar *bar) {
+        QList<QMenu *> menus;
+        for (const QAction *title : bar->actions()) menus.append(title->menu());
+        return menus;
+    };
+    QMenu file(QStringLiteral("File"));
+    MainMenu::shared().setMenus({&file});
     auto *aButtons = new QLabel(QStringLiteral("a"));
     auto *bButtons = new QLabel(QStringLiteral("b"));
     f.a.addTitlebarAccessory(aButtons);
     f.b.addTitlebarAccessory(bButtons);
-    f.a.menuBar()->addMenu(QStringLiteral("A's menu"));
-    f.b.menuBar()->addMenu(QStringLiteral("B's menu"));
     EXPECT_EQ(f.frame.titlebarAccessories(), QList<QWidget *>({aButtons}));
-    EXPECT_EQ(f.frame.menuBar(), f.a.menuBar());
-    EXPECT_TRUE(f.a.menuBar()->isVisible());
-    // Hidden menu bars keep their shortcuts from the selected tab.
-    EXPECT_FALSE(f.b.menuBar()->isVisible());
+    EXPECT_EQ(menusOf(f.frame.menuBar()), QList<QMenu *>({&file}));
 
     f.group.selectWindow(&f.b);
     EXPECT_EQ(f.frame.titlebarAccessories(), QList<QWidget *>({bButtons}));
     EXPECT_FALSE(aButtons->isVisible());
-    EXPECT_TRUE(f.b.menuBar()->isVisible());
-    EXPECT_FALSE(f.a.menuBar()->isVisible());
+    EXPECT_EQ(menusOf(f.frame.menuBar()), QList<QMenu *>({&file}));
 
-    // A window moved to another frame brings its accessories and menus along.
+    // A window moved to another frame brings its accessories along; that frame shows the same menu.
     Window other;
     other.frame()->show();
     other.tabGroup()->addWindow(&f.b, &other);
     other.tabGroup()->selectWindow(&f.b);
     EXPECT_EQ(other.frame()->titlebarAccessories(), QList<QWidget *>({bButtons}));
     EXPECT_EQ(bButtons->window(), other.frame());
-    EXPECT_EQ(f.b.menuBar()->window(), other.frame());
+    EXPECT_EQ(menusOf(other.frame()->menuBar()), QList<QMenu *>({&file}));
     // The old frame now shows c, which has none, until a is selected again.
     EXPECT_TRUE(f.frame.titlebarAccessories().isEmpty());
     f.group.selectWindow(&f.a);
     EXPECT_EQ(f.frame.titlebarAccessories(), QList<QWidget *>({aButtons}));
+    MainMenu::shared().setMenus({});
 }
 
 TEST(TabStrip, MoveTabToNewWindowCascadesAndKeepsTheLevel) {
