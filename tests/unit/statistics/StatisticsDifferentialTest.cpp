@@ -121,6 +121,34 @@ TEST(StatisticsShortStringsTest, EveryMixedStringMatchesPlainIcu) {
                      4);
 }
 
+// A representative of each word class outside ASCII (letter, Hebrew letter, Arabic digit,
+// ExtendNumLet, MidNumLet, MidLetter, marks, format), next to the ASCII ones they meet.
+TEST(StatisticsShortStringsTest, EveryStringOverWordClassesOfOtherScriptsMatchesPlainIcu) {
+    checkEveryString({u"\u00e9", u"\u05d0", u"\u0663", u"\u203f", u"\u2019", u"\u05f4", u"\"", u"'", u"_", u"1", u" ",
+                      u"\u0301", u"\u00ad", u"\u6f22", u"\n"},
+                     4);
+}
+
+// Every BMP code unit, in the places where its word class decides the count: between letters,
+// digits and Hebrew letters, after '_' and a Hebrew letter's quote, before and after marks.
+TEST(StatisticsShortStringsTest, EveryBmpCodeUnitInWordContextsMatchesPlainIcu) {
+    const std::u16string_view contexts[] = {u"a#a",  u"1#1",   u"\u05d0#\u05d0", u"#",         u"_#",
+                                            u"#_",   u"#\u0301", u"\u05d0'#",  u"a\u0301#b", u"\u05d0#\u0301 ",
+                                            u" #'", u"a.#",   u"x#\n\u0301"};
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xd800 && c < 0xe000) continue;
+        for (std::u16string_view context : contexts) {
+            std::u16string text(context);
+            for (char16_t &unit : text) {
+                if (unit == u'#') unit = char16_t(c);
+            }
+            const StatisticsMetrics words = StatisticsMetric::words;
+            const auto fast = countStatistics(view(text), words);
+            ASSERT_TRUE(fast && fast->words == plainicu::count(text, words).words) << escaped(text);
+        }
+    }
+}
+
 // Long enough for the 64-unit blocks of the ASCII word scanner, with every class dense.
 TEST(StatisticsShortStringsTest, RandomAsciiOverWordClassesMatchesPlainIcu) {
     const std::u16string_view alphabet = u"a@1_.',;:\" \n\r-Z9";
