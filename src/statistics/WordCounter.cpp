@@ -14,11 +14,6 @@ constexpr qint64 cancellationStep = 256;
 // Runs are fed in blocks this long (about 200 words of prose) between cancellation looks.
 constexpr qsizetype runBlock = 1024;
 
-// An ICU piece ends only before a run of known classes at least this long. Words of dictionary
-// scripts and emoji sit between short words of other scripts in mixed text; a shorter run than the
-// characters' would keep most of such a text in ICU (12 measured best against 4 and 32).
-constexpr qsizetype minimumRunAfterPiece = 12;
-
 using wordclasses::provenPrefixLength;
 
 // A split where ICU's rules never read across: after a character that no rule joins to what
@@ -45,7 +40,7 @@ qsizetype pieceEnd(const quint16 *classes, const char16_t *text, qsizetype lengt
         while (i < length && (classes[text[i]] & wordclasses::Unproven)) ++i;
         if (i >= length) return length;
         const qsizetype runEnd = i + provenPrefixLength(text + i, length - i);
-        const qsizetype lastStart = runEnd == length ? runEnd - 1 : runEnd - minimumRunAfterPiece;
+        const qsizetype lastStart = runEnd == length ? runEnd - 1 : runEnd - icupieces::minimumFastRunAfterPiece;
         for (qsizetype at = i + 1; at <= lastStart; ++at) {
             if (isSplit(classes, text, at)) return at;
         }

@@ -44,6 +44,12 @@ TEST(StatisticsCounterTest, CountsCharactersWordsAndLines) {
         {u"日本語のテキスト", 8, 3, 1}, // 日本語 | の | テキスト
         {u"ภาษาไทย", 7, 2, 1},
         {u"𝒜𝒷", 2, 1, 1}, // outside the BMP: two code units each
+        // Marks, Hangul jamo, prepended characters and conjuncts join the units around them.
+        {u"\u1100\u1161\u11a8 \uac00\u11a8", 3, 3, 1}, // ICU parts the syllable and the jamo as words
+        {u"\u0600a", 1, 1, 1},
+        {u"\u0915\u093f \u0915\u094d\u0937 \u0915\u094d\u0951\u0937", 5, 3, 1},
+        {u"\t\u0301", 2, 0, 1}, // a control takes no mark
+        {u"\r\u0301\n", 3, 0, 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(escaped(c.text));
