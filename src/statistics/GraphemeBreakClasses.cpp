@@ -76,15 +76,20 @@ bool joins(Kind previous, Kind current) {
 
 namespace {
 
-// ASCII stretches are taken by the vector scan, the rest unit by unit while `accepts` holds.
+// Unit by unit while `accepts` holds (every ASCII unit does); a stretch of ASCII longer than a few
+// units is taken by the vector scan, which costs more than it saves on a space between words.
 template <typename Accepts>
 qsizetype prefixLength(const char16_t *text, qsizetype length, Accepts accepts) {
     const quint8 *entries = table();
     qsizetype i = 0;
     while (i < length) {
-        i += asciiscan::asciiPrefixLength(text + i, length - i);
-        while (i < length && text[i] >= 0x80 && accepts(entries[text[i]])) ++i;
-        if (i < length && text[i] >= 0x80) break;
+        if (text[i] < 0x80) {
+            i += i + 8 < length && text[i + 8] < 0x80 ? asciiscan::asciiPrefixLength(text + i, length - i) : 1;
+        } else if (accepts(entries[text[i]])) {
+            ++i;
+        } else {
+            break;
+        }
     }
     return i;
 }

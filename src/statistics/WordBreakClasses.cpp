@@ -64,12 +64,18 @@ const quint16 *table() {
 }
 
 qsizetype provenPrefixLength(const char16_t *text, qsizetype length) {
+    // A stretch of ASCII longer than a few units is taken by the vector scan, which costs more than
+    // it saves on a space between words.
     const quint16 *classes = table();
     qsizetype i = 0;
     while (i < length) {
-        i += asciiscan::asciiPrefixLength(text + i, length - i);
-        while (i < length && text[i] >= 0x80 && !(classes[text[i]] & Unproven)) ++i;
-        if (i < length && text[i] >= 0x80) break;
+        if (text[i] < 0x80) {
+            i += i + 8 < length && text[i + 8] < 0x80 ? asciiscan::asciiPrefixLength(text + i, length - i) : 1;
+        } else if (!(classes[text[i]] & Unproven)) {
+            ++i;
+        } else {
+            break;
+        }
     }
     return i;
 }
