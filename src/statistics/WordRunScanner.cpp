@@ -16,6 +16,10 @@ namespace {
 
 using namespace wordclasses;
 
+static_assert(Letter == 1 << 1 && Digit == 1 << 2 && JoinsLetters == 1 << 3 && JoinsDigits == 1 << 4 &&
+                  Underscore == 1 << 5,
+              "the shifts in step() and the block masks rely on these bit positions");
+
 // The words a chain loses when `current` (not Extend or Format) ends it: a lone '_', or a chain
 // ending in '_' and marks, or in a Hebrew letter, '\'' and marks, is not a word.
 inline qint64 lostEnding(quint16 beforePrevious, quint16 previous, bool marks, quint16 current) {
