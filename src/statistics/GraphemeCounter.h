@@ -6,10 +6,11 @@
 #include <QStringView>
 #include <optional>
 
-// Runs of simple units (ASCII, and BMP characters that never join: see SimpleGraphemeUnits.h) are
-// counted directly: each unit is one cluster except that CR LF is one. ICU's character iterator
-// takes over around every other unit, from the last boundary between two simple units before it
-// to the first one after it.
+// Runs of BMP units whose cluster rules look at pairs alone (see GraphemeBreakClasses.h) are
+// counted directly, ASCII and other simple stretches by vector scans. ICU's character iterator
+// takes over around every other unit (emoji, ZWJ, regional indicators, viramas of scripts with
+// conjuncts, surrogates), from the last boundary where no rule reads across before it to the
+// first one after it.
 class GraphemeCounter {
 public:
     struct Counts {
@@ -23,7 +24,7 @@ public:
     std::optional<Counts> count(QStringView text);
 
 private:
-    bool countSimple(const char16_t *text, qsizetype length);
+    bool countRun(const char16_t *text, qsizetype length);
     bool countWithIcu(const char16_t *text, qsizetype length);
     void add(qint64 characters, qint64 lineBreaks);
 

@@ -2,15 +2,16 @@
 // "none" (letters, numbers, kana, ideographs).
 #pragma once
 
-#include "statistics/AsciiWordScanner.h"
+#include "statistics/WordRunScanner.h"
 #include "statistics/CountingCancellation.h"
 
 #include <QStringView>
 #include <optional>
 
-// ASCII runs go through AsciiWordScanner. Around non-ASCII characters ICU's word iterator counts
-// a piece cut at splits where ICU's rules never read across: after a line feed, or after a space
-// that is followed by an ASCII character other than a space.
+// Runs of characters with a known word class (see WordBreakClasses.h) go through WordRunScanner.
+// Around the others (dictionary scripts, kana, ideographs, emoji) ICU's word iterator counts a
+// piece cut at splits where ICU's rules never read across: after Other, a space or a line break,
+// before anything but a mark.
 class WordCounter {
 public:
     explicit WordCounter(const CountingCancellation &cancellation);
@@ -19,11 +20,11 @@ public:
     std::optional<qint64> count(QStringView text);
 
 private:
-    bool countAscii(const char16_t *text, qsizetype length);
+    bool countRun(const char16_t *text, qsizetype length);
     bool countWithIcu(const char16_t *text, qsizetype length);
     bool addWords(qint64 words);
 
     const CountingCancellation &m_cancellation;
-    AsciiWordScanner m_scanner;
+    WordRunScanner m_scanner;
     qint64 m_words = 0;
 };

@@ -41,7 +41,17 @@ inline const std::vector<std::u16string> &palette() {
                                           u"\U0001f468\u200d\U0001f469",
                                           u"1\ufe0f\u20e3",
                                           u"\u05e6\u05d4\"\u05dc",
-                                          u"\u0915\u094d\u0937"};
+                                          u"\u0915\u094d\u0937",
+                                          u"\u03bb\u03cc\u03b3\u03bf\u03c2",
+                                          u"\u043c\u0438\u0440",
+                                          u"\u05d0'",
+                                          u"\u05d0\"",
+                                          u"\u2019",
+                                          u"\u00b7",
+                                          u"\u203f",
+                                          u"\u0663\u066b",
+                                          u"\u05b0",
+                                          u"\ufeff"};
         for (char32_t c : countingtexts::detail::soup()) {
             std::u16string item;
             countingtexts::appendCodePoint(item, c);

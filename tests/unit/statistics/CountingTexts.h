@@ -1,5 +1,5 @@
 // Deterministic generated texts for checking the counting: prose, code, many scripts, marks,
-// emoji, flags and every mix of CR and LF.
+// emoji, flags, every mix of CR and LF, and scripts without dictionaries with every word class.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +9,24 @@
 
 namespace countingtexts {
 
-enum class Kind { AsciiProse, AsciiCode, MixedScripts, Cjk, Thai, CombiningMarks, Emoji, LineBreakMix, Soup };
+enum class Kind {
+    AsciiProse,
+    AsciiCode,
+    MixedScripts,
+    Cjk,
+    Thai,
+    CombiningMarks,
+    Emoji,
+    LineBreakMix,
+    Soup,
+    AlphabetScripts
+};
 
 inline const std::vector<Kind> &allKinds() {
     static const std::vector<Kind> kinds{Kind::AsciiProse, Kind::AsciiCode,    Kind::MixedScripts,
                                          Kind::Cjk,        Kind::Thai,         Kind::CombiningMarks,
-                                         Kind::Emoji,      Kind::LineBreakMix, Kind::Soup};
+                                         Kind::Emoji,      Kind::LineBreakMix, Kind::Soup,
+                                         Kind::AlphabetScripts};
     return kinds;
 }
 
@@ -29,6 +41,7 @@ inline const char *name(Kind kind) {
     case Kind::Emoji: return "Emoji";
     case Kind::LineBreakMix: return "LineBreakMix";
     case Kind::Soup: return "Soup";
+    case Kind::AlphabetScripts: return "AlphabetScripts";
     }
     return "?";
 }
@@ -108,6 +121,28 @@ inline const Pool &scriptWords() {
 inline const Pool &scriptSeparators() {
     static const Pool separators{u" ", u" ", u" ", u"",  u"\u3000", u"\u00a0", u"。", u"、", u"，", u"\n", u"\r\n",
                                  u"—", u"…", u"“", u"”", u"’",      u"«",      u"»",  u"¿",  u"¡",  u", ", u". "};
+    return separators;
+}
+
+// Latin with accents (precomposed and combining), Greek, Cyrillic, Hebrew, Arabic, Devanagari,
+// Armenian, Georgian; their numbers and middle characters; marks and format characters after
+// every class; and now and then a character left to ICU.
+inline const Pool &alphabetItems() {
+    static const Pool items{
+        u"café",    u"cafe\u0301", u"naïve",   u"Ærø",     u"ǅemal",  u"Ελλάδα",  u"λόγος",   u"ά\u0301",
+        u"привет",  u"Ёлка",       u"мир",     u"שלום",    u"צה״ל",   u"צה\"ל",   u"ג׳",      u"נְשָׁמָה",
+        u"مرحبا",   u"كِتَابٌ",       u"١٢٣",     u"٣٫١٤",    u"नमस्ते",  u"क्षत्रिय",  u"Հայերեն", u"ქართული",
+        u"a",       u"Z",          u"@",       u"1",       u"42",     u"_",       u"‿",       u".",
+        u"'",       u"’",          u",",       u";",       u":",      u"\"",      u"·",       u"״",
+        u"׳",       u"٫",          u"-",       u"—",       u"«",      u"»",       u"¿",       u"\u0301",
+        u"\u05b0",  u"\u064b",     u"\u0903",  u"\u00ad",  u"\u200e", u"\u2060",  u"\ufeff", u"\u200c",
+        u"\u00a0",  u"\u3000",     u"\u2028",  u"\u0085",  u"\v",     u"\f",      u"漢",      u"😀",
+        u"\u200d",  u"ไทย",        u"ｶﾀ",      u"한"};
+    return items;
+}
+
+inline const Pool &alphabetSeparators() {
+    static const Pool separators{u"", u"", u"", u" ", u" ", u" ", u"  ", u"\n", u"\r\n", u"\r", u"\t", u", ", u". "};
     return separators;
 }
 
@@ -230,6 +265,10 @@ inline std::u16string generate(Kind kind, uint32_t seed, size_t length) {
             break;
         case Kind::Emoji: text += random.pick(detail::emoji()); break;
         case Kind::LineBreakMix: text += random.pick(detail::lineBreakPieces()); break;
+        case Kind::AlphabetScripts:
+            text += random.pick(detail::alphabetItems());
+            text += random.pick(detail::alphabetSeparators());
+            break;
         case Kind::Soup:
             if (random.percent(10))
                 text.push_back(char16_t(random.below(0x10000)));

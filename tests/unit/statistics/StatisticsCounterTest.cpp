@@ -44,6 +44,12 @@ TEST(StatisticsCounterTest, CountsCharactersWordsAndLines) {
         {u"日本語のテキスト", 8, 3, 1}, // 日本語 | の | テキスト
         {u"ภาษาไทย", 7, 2, 1},
         {u"𝒜𝒷", 2, 1, 1}, // outside the BMP: two code units each
+        // Marks, Hangul jamo, prepended characters and conjuncts join the units around them.
+        {u"\u1100\u1161\u11a8 \uac00\u11a8", 3, 3, 1}, // ICU parts the syllable and the jamo as words
+        {u"\u0600a", 1, 1, 1},
+        {u"\u0915\u093f \u0915\u094d\u0937 \u0915\u094d\u0951\u0937", 5, 3, 1},
+        {u"\t\u0301", 2, 0, 1}, // a control takes no mark
+        {u"\r\u0301\n", 3, 0, 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(escaped(c.text));
@@ -67,6 +73,25 @@ TEST(StatisticsCounterTest, WordsFollowIcuRootRules) {
         {u"\"a\"", 1},   {u"a..b", 2},       {u"x _ y", 2},
         {u"a.b.c.d", 1}, {u"end. Start", 2}, {u"1.a", 2},
         {u"a'b'c", 1},   {u"'tis", 1},       {u"e\u0301t\u00e9", 1},
+        // Letters of other scripts, marks and format characters, counted without ICU's iterator.
+        {u"\u03bb\u03cc\u03b3\u03bf\u03c2 \u043c\u0438\u0440", 2}, // Greek and Cyrillic words
+        {u"l\u00b7l", 1},                                           // MIDDLE DOT is MidLetter
+        {u"\u043e\u2019\u043a", 1},                                    // the typographic apostrophe joins
+        {u"\u0661\u066b\u0662", 1},                                    // Arabic decimal separator
+        {u"a\u00adb", 1},                                           // a soft hyphen belongs to its letter
+        {u"\u0301a", 1},                                            // a mark at the start is no word
+        {u"x\uff1ay", 2},                                           // nor is a full-width colon MidLetter
+        {u"\u05e6\u05d4\"\u05dc", 1},                                  // '"' joins Hebrew letters
+        {u"a\"b", 2},                                               // ... and no others
+        {u"\u05d0'", 1},                                            // a Hebrew letter takes a quote
+        // ICU takes the status of the rules matching at a chain's end: after '_' or a Hebrew
+        // letter's quote, a mark leaves no rule that makes the chain a word.
+        {u"a_\u0301", 0},
+        {u"a_\u0301b", 1},
+        {u"1_\u00ad ", 0},
+        {u"\u05d0'\u0301", 0},
+        {u"\u05d0'\u05b0\u05d1", 1},
+        {u"\u05d0'\u03011", 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(escaped(c.text));

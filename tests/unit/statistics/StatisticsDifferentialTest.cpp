@@ -121,6 +121,64 @@ TEST(StatisticsShortStringsTest, EveryMixedStringMatchesPlainIcu) {
                      4);
 }
 
+// A representative of each word class outside ASCII (letter, Hebrew letter, Arabic digit,
+// ExtendNumLet, MidNumLet, MidLetter, marks, format), next to the ASCII ones they meet.
+TEST(StatisticsShortStringsTest, EveryStringOverWordClassesOfOtherScriptsMatchesPlainIcu) {
+    checkEveryString({u"\u00e9", u"\u05d0", u"\u0663", u"\u203f", u"\u2019", u"\u05f4", u"\"", u"'", u"_", u"1", u" ",
+                      u"\u0301", u"\u00ad", u"\u6f22", u"\n"},
+                     4);
+}
+
+// Every BMP code unit, in the places where its word class decides the count: between letters,
+// digits and Hebrew letters, after '_' and a Hebrew letter's quote, before and after marks.
+TEST(StatisticsShortStringsTest, EveryBmpCodeUnitInWordContextsMatchesPlainIcu) {
+    const std::u16string_view contexts[] = {u"a#a",  u"1#1",   u"\u05d0#\u05d0", u"#",         u"_#",
+                                            u"#_",   u"#\u0301", u"\u05d0'#",  u"a\u0301#b", u"\u05d0#\u0301 ",
+                                            u" #'", u"a.#",   u"x#\n\u0301"};
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xd800 && c < 0xe000) continue;
+        for (std::u16string_view context : contexts) {
+            std::u16string text(context);
+            for (char16_t &unit : text) {
+                if (unit == u'#') unit = char16_t(c);
+            }
+            const StatisticsMetrics words = StatisticsMetric::words;
+            const auto fast = countStatistics(view(text), words);
+            ASSERT_TRUE(fast && fast->words == plainicu::count(text, words).words) << escaped(text);
+        }
+    }
+}
+
+// A representative of each grapheme class: controls, marks with and without a combining class,
+// spacing marks, prepended characters, Hangul jamo and syllables, a consonant and its virama, and
+// the pictograph, ZWJ and regional indicator left to ICU.
+TEST(StatisticsShortStringsTest, EveryStringOverGraphemeClassesMatchesPlainIcu) {
+    checkEveryString({u"a", u"\r", u"\n", u"\t", u"\u0301", u"\u093f", u"\u0600", u"\u1100", u"\u1161", u"\u11a8",
+                      u"\uac00", u"\uac01", u"\u0915", u"\u094d", u"\u0951", u"\u200d", u"\u00a9", u"\U0001F1EB"},
+                     4);
+}
+
+// Every BMP code unit where its grapheme class decides the count: doubled, before a mark, between
+// CR and LF, after a virama, between jamo, after a prepended character, and far enough from a
+// character left to ICU that the count hands over on both sides of it.
+TEST(StatisticsShortStringsTest, EveryBmpCodeUnitInGraphemeContextsMatchesPlainIcu) {
+    const std::u16string_view contexts[] = {u"##",           u"#\u0301",       u"\r#\n",         u"\u0915\u094d#",
+                                            u"\uac00#\u11a8", u"\u0600#\u0903", u"\u00a9#\u200d"};
+    const std::u16string_view padding = u" and long enough a run of text after it\n";
+    const StatisticsMetrics metrics = StatisticsMetrics(StatisticsMetric::characters) | StatisticsMetric::lines;
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xd800 && c < 0xe000) continue;
+        for (std::u16string_view context : contexts) {
+            std::u16string text = u"text " + std::u16string(context) + std::u16string(padding);
+            for (char16_t &unit : text) {
+                if (unit == u'#') unit = char16_t(c);
+            }
+            const auto fast = countStatistics(view(text), metrics);
+            ASSERT_TRUE(fast && *fast == plainicu::count(text, metrics)) << escaped(text);
+        }
+    }
+}
+
 // Long enough for the 64-unit blocks of the ASCII word scanner, with every class dense.
 TEST(StatisticsShortStringsTest, RandomAsciiOverWordClassesMatchesPlainIcu) {
     const std::u16string_view alphabet = u"a@1_.',;:\" \n\r-Z9";
