@@ -230,8 +230,9 @@ TEST(MenuBar, AScreenReaderReadsThePanelAndWorksItsSwitches) {
          }) {
         const Accessible found = showing(all, expected.name, expected.role);
         EXPECT_EQ(found.role, expected.role) << expected.name.toStdString();
-        if (!expected.description.isEmpty())
+        if (!expected.description.isEmpty()) {
             EXPECT_EQ(found.description, expected.description) << expected.name.toStdString();
+        }
     }
     session.screenshot(QStringLiteral("tray-panel-accessible"));
 
