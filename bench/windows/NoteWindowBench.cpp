@@ -1,22 +1,34 @@
 // Times note windows as a user waits for them.
 //
 //   note_window_bench [OPENS] [STARTS]   defaults: 30 15
+//   note_window_bench open [MB] [RUNS]   defaults: 100 5
 //
 // Opening a further note window: the main thread's time from making the window until it has been
 // shown and painted, with one window already open. Cold start: this program started again as a
 // fresh process that builds the note window as main() does (stores, document controller, an empty
 // note) and reports its first paint, against a fresh process that shows a bare Qt window holding a
 // QPlainTextEdit; the two alternate, and the medians are compared.
+//
+// Opening a large note: a fresh process opens a file of MB of prose as the application opens a
+// file given on its command line, with every statistic shown, and reports the time from its start
+// until the window has painted; then its resident memory once the statistics are shown, and again
+// after typing in the middle of the note.
 #include "app/AppServices.h"
 #include "app/NoteWindowController.h"
 #include "app/QuilletDocumentController.h"
 #include "document/NoteDocument.h"
 #include "platform/core/UserDefaults.h"
+#include "preferences/DocumentStatisticsPreferences.h"
+#include "support/ProseText.h"
 #include "platform/documents/MessageBoxDocumentInteraction.h"
+#include "platform/text/core/TextStorage.h"
+#include "platform/text/view/TextView.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -38,7 +50,8 @@ double median(std::vector<double> values) {
 // Prints the time since the process started once the watched widget has painted, then quits.
 class FirstPaint final : public QObject {
 public:
-    explicit FirstPaint(qint64 startedAtMs) : m_startedAtMs(startedAtMs) {}
+    // Quits loop when given; else the application (which in Qt 6 closes its windows first).
+    explicit FirstPaint(qint64 startedAtMs, QEventLoop *loop = nullptr) : m_startedAtMs(startedAtMs), m_loop(loop) {}
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
@@ -47,7 +60,10 @@ public:
                 [this] {
                     std::printf("%.3f\n", double(QDateTime::currentMSecsSinceEpoch() - m_startedAtMs));
                     std::fflush(stdout);
-                    QApplication::quit();
+                    if (m_loop)
+                        m_loop->quit();
+                    else
+                        QApplication::quit();
                 },
                 Qt::QueuedConnection);
         }
@@ -56,6 +72,7 @@ public:
 
 private:
     qint64 m_startedAtMs;
+    QEventLoop *m_loop;
     bool m_done = false;
 };
 
@@ -95,16 +112,102 @@ int coldStart(bool note, qint64 startedAtMs) {
     return status;
 }
 
-double runChild(const QString &mode) {
+double residentMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// Runs the event loop for a while, so counts, timers and repaints get their turn.
+void settle(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// The child of a large open: first paint, then memory settled, then memory after typing.
+int coldOpen(const QString &path, qint64 startedAtMs) {
+    NoteStack stack;
+    DocumentStatisticsPreferences(stack.defaults).setMetrics(allStatisticsMetrics);
+    QWidget *window = nullptr;
+    stack.controller.openDocument(QUrl::fromLocalFile(path), true,
+                                  [&](Document *document, bool, const std::optional<Error> &error) {
+                                      if (!document) {
+                                          std::fprintf(stderr, "open failed: %s\n",
+                                                       error ? qPrintable(error->localizedDescription) : "");
+                                          return;
+                                      }
+                                      window = document->windows().value(0);
+                                  });
+    if (!window) return 1;
+    auto *view = window->findChild<TextView *>();
+    if (!view) return 1;
+    // The text is on screen when the editor's viewport has painted.
+    QEventLoop loop;
+    FirstPaint paint(startedAtMs, &loop);
+    view->viewport()->installEventFilter(&paint);
+    loop.exec();
+    view->viewport()->removeEventFilter(&paint);
+    settle(8000);
+    const double settledMb = residentMegabytes();
+    view->setSelectedRange({view->textStorage()->length() / 2, 0});
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(view, Qt::Key_X);
+        settle(40);
+    }
+    settle(8000);
+    std::printf("%.1f %.1f\n", settledMb, residentMegabytes());
+    std::fflush(stdout);
+    for (Document *document : stack.controller.documents()) document->close();
+    return 0;
+}
+
+QString runChild(const QStringList &arguments) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("NOTE_WINDOW_BENCH_STARTED"),
                        QString::number(QDateTime::currentMSecsSinceEpoch()));
     child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {mode});
-    if (!child.waitForFinished(60000)) return -1;
-    return QString::fromUtf8(child.readAllStandardOutput()).trimmed().toDouble();
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(120000)) return {};
+    return QString::fromUtf8(child.readAllStandardOutput());
+}
+
+double runChild(const QString &mode) { return runChild(QStringList{mode}).trimmed().toDouble(); }
+
+// Opens a note of the given size in fresh processes; prints the medians.
+int benchOpen(int megabytes, int runs) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("large.txt"));
+    {
+        QFile file(path);
+        const QByteArray prose = benchtext::makeProse(
+            qsizetype(megabytes) * 1000 * 1000, {"note", "keeps", "the", "text", "of", "a", "day", "while", "typing"}, 7);
+        if (!file.open(QIODevice::WriteOnly) || file.write(prose) != prose.size()) return 1;
+    }
+    std::vector<double> paint, settled, typed;
+    for (int i = 0; i < runs; ++i) {
+        const QStringList lines = runChild({QStringLiteral("--child-open"), path}).split(u'\n', Qt::SkipEmptyParts);
+        if (lines.size() < 2) {
+            std::fprintf(stderr, "run %d gave no result\n", i);
+            continue;
+        }
+        paint.push_back(lines[0].toDouble());
+        const QStringList memory = lines[1].split(u' ');
+        settled.push_back(memory.value(0).toDouble());
+        typed.push_back(memory.value(1).toDouble());
+        std::printf("run %d: first paint %.0f ms, resident %.0f MB settled, %.0f MB after typing\n", i, paint.back(),
+                    settled.back(), typed.back());
+    }
+    const double characters = double(megabytes) * 1e6;
+    std::printf("open %d MB, %d runs (medians): start to text on screen %.0f ms; resident %.0f MB settled "
+                "(%.2f bytes per character), %.0f MB after typing (%.2f)\n",
+                megabytes, runs, median(paint), median(settled), median(settled) * 1048576 / characters,
+                median(typed), median(typed) * 1048576 / characters);
+    return 0;
 }
 
 } // namespace
@@ -116,11 +219,18 @@ int main(int argc, char **argv) {
         return coldStart(arguments.value(1) == QStringLiteral("--child-note"),
                          qgetenv("NOTE_WINDOW_BENCH_STARTED").toLongLong());
 
-    const int opens = std::max(1, arguments.value(1, QStringLiteral("30")).toInt());
-    const int starts = std::max(1, arguments.value(2, QStringLiteral("15")).toInt());
+    if (arguments.value(1) == QStringLiteral("--child-open"))
+        return coldOpen(arguments.value(2), qgetenv("NOTE_WINDOW_BENCH_STARTED").toLongLong());
+
     // The children and this run keep their settings apart from the user's.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    if (arguments.value(1) == QStringLiteral("open"))
+        return benchOpen(std::max(1, arguments.value(2, QStringLiteral("100")).toInt()),
+                         std::max(1, arguments.value(3, QStringLiteral("5")).toInt()));
+
+    const int opens = std::max(1, arguments.value(1, QStringLiteral("30")).toInt());
+    const int starts = std::max(1, arguments.value(2, QStringLiteral("15")).toInt());
 
     {
         NoteStack stack;
