@@ -61,8 +61,8 @@ bool NoteDocument::readFromData(const QByteArray &data, const QString &, Error *
     return true;
 }
 
-std::optional<QByteArray> NoteDocument::dataOfType(const QString &, Error *error) const {
-    return NoteFileFormat::encode(m_textStorage->string(), error);
+std::optional<QByteArray> NoteDocument::dataOfType(const QString &type, Error *error) const {
+    return dataProducerOfType(type)(error);
 }
 
 Document::DataProducer NoteDocument::dataProducerOfType(const QString &) const {

@@ -8,7 +8,7 @@ namespace {
 
 // Long enough for the storage to hand out snapshots in several pieces.
 QString longText(const QString &prefix, const QString &unit, const QString &suffix = {}) {
-    return prefix + unit.repeated(3 * TextStorage::chunkedSnapshotMinimum / unit.size()) + suffix;
+    return prefix + unit.repeated(3 * TextStorage::Tuning().pieceSize / unit.size()) + suffix;
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// UTF-16 gap buffer: replacements against a QString, memory taken over and shared snapshots.
+// UTF-16 piece buffer: replacements against a QString, memory taken over and shared snapshots.
 #include "platform/text/core/TextBuffer.h"
 
 #include "TextModel.h"
@@ -9,39 +9,55 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+QString segmentsOf(const TextBuffer &buffer, qsizetype from, qsizetype count, int *segments = nullptr) {
+    QString joined;
+    buffer.forEachSegment(from, count, [&](QStringView segment) {
+        joined += segment;
+        if (segments) ++*segments;
+    });
+    return joined;
+}
+
 TEST(TextBufferTest, RandomReplacementsMatchAString) {
-    for (unsigned seed = 1; seed <= 5; ++seed) {
-        std::mt19937 rng(seed);
-        TextBuffer buffer(1, 4);
-        QString model;
-        for (int step = 0; step < 2000; ++step) {
-            const qsizetype from = std::uniform_int_distribution<qsizetype>(0, model.size())(rng);
-            const qsizetype removed =
-                std::uniform_int_distribution<qsizetype>(0, std::min<qsizetype>(model.size() - from, 6))(rng);
-            const QString text = textmodel::randomText(rng, 7);
-            buffer.replace(from, removed, text);
-            model.replace(from, removed, text);
-            ASSERT_TRUE(buffer.check());
-            ASSERT_EQ(buffer.snapshot(), model) << "seed " << seed << " step " << step;
-            if (!model.isEmpty()) {
-                const qsizetype at = std::uniform_int_distribution<qsizetype>(0, model.size() - 1)(rng);
-                ASSERT_EQ(buffer.at(at), model[at].unicode());
-                ASSERT_EQ(buffer.text(at, model.size() - at), model.mid(at));
+    // Tiny pieces, so that short texts cross many of them.
+    for (const qsizetype pieceSize : {1, 4, 64}) {
+        for (unsigned seed = 1; seed <= 5; ++seed) {
+            std::mt19937 rng(seed);
+            TextBuffer buffer(pieceSize, 2);
+            QString model;
+            for (int step = 0; step < 2000; ++step) {
+                const qsizetype from = std::uniform_int_distribution<qsizetype>(0, model.size())(rng);
+                const qsizetype removed =
+                    std::uniform_int_distribution<qsizetype>(0, std::min<qsizetype>(model.size() - from, 6))(rng);
+                const QString text = textmodel::randomText(rng, 7);
+                buffer.replace(from, removed, text);
+                model.replace(from, removed, text);
+                ASSERT_EQ(buffer.check(), QString()) << "seed " << seed << " step " << step;
+                ASSERT_EQ(buffer.joined(), model) << "seed " << seed << " step " << step;
+                if (!model.isEmpty()) {
+                    const qsizetype at = std::uniform_int_distribution<qsizetype>(0, model.size() - 1)(rng);
+                    ASSERT_EQ(buffer.at(at), model[at].unicode());
+                    ASSERT_EQ(buffer.text(at, model.size() - at), model.mid(at));
+                    ASSERT_EQ(segmentsOf(buffer, at, model.size() - at), model.mid(at));
+                }
             }
         }
     }
 }
 
-TEST(TextBufferTest, SegmentsSplitAtTheGap) {
-    TextBuffer buffer(4, 4);
-    buffer.replace(0, 0, u"abcdef");
-    buffer.replace(3, 0, u"X"); // the gap now follows X
-    const auto [first, second] = buffer.segments(1, 5);
-    EXPECT_EQ(first.toString(), u"bcX"_s);
-    EXPECT_EQ(second.toString(), u"de"_s);
-    const auto [whole, none] = buffer.segments(4, 2);
-    EXPECT_EQ(whole.toString(), u"de"_s);
-    EXPECT_TRUE(none.isEmpty());
+TEST(TextBufferTest, SegmentsFollowThePieces) {
+    TextBuffer buffer(4, 0);
+    buffer.adopt(u"abcdefghijklmnop"_s); // four pieces of four
+    ASSERT_EQ(buffer.pieceCount(), 4);
+    int segments = 0;
+    EXPECT_EQ(segmentsOf(buffer, 3, 6, &segments), u"defghi"_s);
+    EXPECT_EQ(segments, 3);
+    segments = 0;
+    EXPECT_EQ(segmentsOf(buffer, 4, 4, &segments), u"efgh"_s);
+    EXPECT_EQ(segments, 1);
+    segments = 0;
+    EXPECT_EQ(segmentsOf(buffer, 16, 0, &segments), QString());
+    EXPECT_EQ(segments, 0);
 }
 
 TEST(TextBufferTest, AdoptedTextIsSharedUntilTheFirstChange) {
@@ -49,14 +65,48 @@ TEST(TextBufferTest, AdoptedTextIsSharedUntilTheFirstChange) {
     loaded.detach(); // as a decoded file is: on the heap, not static
     TextBuffer buffer;
     buffer.adopt(loaded);
-    EXPECT_TRUE(buffer.snapshot().isSharedWith(loaded)) << "no copy for a text taken over whole";
+    EXPECT_TRUE(buffer.joined().isSharedWith(loaded)) << "no copy for a text taken over whole";
 
-    const QString before = buffer.snapshot();
+    const QString before = buffer.joined();
     buffer.replace(0, 4, u"LINE");
     EXPECT_EQ(before, u"line one\nline two\n"_s) << "a snapshot never changes";
     EXPECT_EQ(loaded, u"line one\nline two\n"_s);
-    EXPECT_EQ(buffer.snapshot(), u"LINE one\nline two\n"_s);
-    EXPECT_FALSE(buffer.snapshot().isSharedWith(before));
+    EXPECT_EQ(buffer.joined(), u"LINE one\nline two\n"_s);
+    EXPECT_FALSE(buffer.joined().isSharedWith(before));
+}
+
+TEST(TextBufferTest, LongTextIsCutIntoPiecesOverItsOwnMemory) {
+    QString loaded = u"0123456789abcde\n"_s.repeated(1000); // 16,000 units
+    TextBuffer buffer(1000, 8);
+    buffer.adopt(loaded);
+    EXPECT_EQ(buffer.pieceCount(), 16);
+    const TextSnapshot whole = buffer.snapshot(0, buffer.length());
+    for (const TextSnapshot::Piece &piece : whole.pieces())
+        EXPECT_TRUE(piece.chunk.isSharedWith(loaded)) << "cut, not copied";
+
+    // Typing remakes the one piece it touches; the next keystrokes go into that piece in place.
+    buffer.replace(5000, 0, u"X");
+    const TextSnapshot afterOne = buffer.snapshot(5000, 1);
+    const QChar *remade = afterOne.pieces().front().chunk.constData();
+    EXPECT_FALSE(afterOne.pieces().front().chunk.isSharedWith(loaded));
+    buffer.replace(5001, 0, u"Y");
+    EXPECT_EQ(buffer.snapshot(5000, 2).toString(), u"XY"_s);
+    EXPECT_EQ(afterOne.toString(), u"X"_s) << "the held snapshot keeps its characters";
+    EXPECT_NE(buffer.snapshot(5000, 1).pieces().front().chunk.constData(), remade)
+        << "a block a snapshot holds is never written";
+    EXPECT_EQ(whole.toString(), loaded);
+    EXPECT_EQ(buffer.check(), QString());
+}
+
+TEST(TextBufferTest, OwnedPieceIsEditedInPlace) {
+    TextBuffer buffer(1000, 8);
+    buffer.replace(0, 0, u"abc\ndef"_s);
+    buffer.replace(3, 0, u"X"); // the piece now owns a block with room
+    const QChar *memory = buffer.snapshot(0, 1).pieces().front().chunk.constData();
+    buffer.replace(4, 0, u"Y");
+    buffer.replace(0, 1, u"\U0001F600");
+    EXPECT_EQ(buffer.joined(), u"\U0001F600bcXY\ndef"_s);
+    EXPECT_EQ(buffer.joined().constData(), memory) << "no copy while nobody else holds the block";
 }
 
 TEST(TextBufferTest, RawDataIsCopiedNotTakenOver) {
@@ -64,56 +114,22 @@ TEST(TextBufferTest, RawDataIsCopiedNotTakenOver) {
     TextBuffer buffer;
     buffer.adopt(QString::fromRawData(raw, 3));
     raw[0] = u'X'; // its owner may change or free it at any time
-    EXPECT_EQ(buffer.snapshot(), u"a\nb"_s);
-}
-
-TEST(TextBufferTest, AdoptedSpareCapacityBecomesTheGap) {
-    for (const bool snapshotHeld : {false, true}) {
-        TextBuffer buffer(4, 4);
-        QString decoded;
-        decoded.reserve(64);
-        decoded.append(u"abc\ndef");
-        buffer.adopt(std::move(decoded));
-        const QString held = snapshotHeld ? buffer.snapshot() : QString();
-        buffer.replace(4, 0, u"XY");
-        buffer.replace(0, 1, u"\U0001F600");
-        EXPECT_EQ(buffer.snapshot(), u"\U0001F600bc\nXYdef"_s) << snapshotHeld;
-        if (snapshotHeld) {
-            EXPECT_EQ(held, u"abc\ndef"_s) << "a shared string is copied, never written";
-        }
-        EXPECT_TRUE(buffer.check());
-    }
-}
-
-TEST(TextBufferTest, LongSnapshotReusesOnlyMemoryNobodyHolds) {
-    const QString line = u"0123456789abcde\n"_s;
-    TextBuffer buffer;
-    buffer.replace(0, 0, line.repeated(10'000)); // 160,000 code units, past the reuse minimum
-    buffer.replace(5, 0, u"\U0001F600");         // a gap in the middle
-
-    QString held = buffer.snapshot();
-    buffer.replace(0, 1, u"A");
-    QString second = buffer.snapshot();
-    EXPECT_NE(second.constData(), held.constData()) << "a held snapshot is never written over";
-    const QChar *secondMemory = second.constData();
-    second = QString();
-
-    buffer.replace(0, 1, u"B");
-    const QString third = buffer.snapshot();
-    EXPECT_EQ(third.constData(), secondMemory) << "released memory is filled again";
-    EXPECT_EQ(held.left(8), u"01234\U0001F600"_s + u'5');
-    EXPECT_EQ(third.left(8), u"B1234\U0001F600"_s + u'5');
-    EXPECT_EQ(third.size(), 160'002);
+    EXPECT_EQ(buffer.joined(), u"a\nb"_s);
 }
 
 TEST(TextBufferTest, ReplacementViewingItsOwnCharacters) {
-    TextBuffer buffer(1, 2);
-    buffer.replace(0, 0, u"abcdef");
-    buffer.replace(2, 0, u"XY"); // gap after XY, so segments split
-    const auto [first, second] = buffer.segments(0, 8);
-    ASSERT_FALSE(second.isEmpty());
-    buffer.replace(1, 0, first); // the view would move under the gap shift it causes
-    EXPECT_EQ(buffer.snapshot(), u"aabXYbXYcdef"_s);
+    for (const qsizetype pieceSize : {2, 100}) {
+        TextBuffer buffer(pieceSize, 4);
+        buffer.replace(0, 0, u"abcdef");
+        buffer.replace(2, 0, u"XY");
+        QStringView own;
+        buffer.forEachSegment(0, 4, [&own](QStringView segment) {
+            if (own.isEmpty()) own = segment;
+        });
+        const QString expected = u"a"_s + own.toString() + u"bXYcdef"_s;
+        buffer.replace(1, 0, own); // the view would move under the shift it causes
+        EXPECT_EQ(buffer.joined(), expected) << pieceSize;
+    }
 }
 
 } // namespace

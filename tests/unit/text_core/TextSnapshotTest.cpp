@@ -1,5 +1,5 @@
-// Text snapshots: chunked copies that follow every edit and never change once handed out.
-#include "platform/text/core/TextChunks.h"
+// Text snapshots: shared pieces that follow every edit and never change once handed out.
+#include "platform/text/core/TextBuffer.h"
 #include "platform/text/core/TextSnapshot.h"
 #include "platform/text/core/TextStorage.h"
 
@@ -16,13 +16,13 @@ QString randomText(QRandomGenerator &random, qsizetype length) {
     return text;
 }
 
-TEST(TextChunks, FollowRandomEditsAndKeepEarlierSnapshotsIntact) {
+TEST(TextBufferSnapshots, FollowRandomEditsAndKeepEarlierSnapshotsIntact) {
+    constexpr qsizetype pieceSize = 4096;
     QRandomGenerator random(5);
-    QString model = randomText(random, 5 * TextChunks::chunkSize + 123);
-    TextChunks chunks;
-    const QStringView whole(model);
-    chunks.assign(whole.first(777), whole.sliced(777)); // built from a gap buffer's two sides
-    ASSERT_EQ(chunks.check(model), QString());
+    QString model = randomText(random, 5 * pieceSize + 123);
+    TextBuffer buffer(pieceSize, 16);
+    buffer.adopt(model);
+    ASSERT_EQ(buffer.check(), QString());
 
     std::vector<std::pair<TextSnapshot, QString>> kept;
     for (int step = 0; step < 3000; ++step) {
@@ -33,32 +33,33 @@ TEST(TextChunks, FollowRandomEditsAndKeepEarlierSnapshotsIntact) {
         case 0:
             removed = std::min<qsizetype>(removed, 1);
             inserted = randomText(random, random.bounded(3));
-            break;                                                                        // typing
-        case 1: removed = std::min<qsizetype>(removed, 3 * TextChunks::chunkSize); break; // deleting a block
+            break;                                                              // typing
+        case 1: removed = std::min<qsizetype>(removed, 3 * pieceSize); break; // deleting a block
         case 2:
             removed = 0;
-            inserted = randomText(random, random.bounded(int(3 * TextChunks::chunkSize)));
+            inserted = randomText(random, random.bounded(int(3 * pieceSize)));
             break; // pasting
         default:
             removed = std::min<qsizetype>(removed, 50);
             inserted = randomText(random, random.bounded(50));
             break;
         }
-        chunks.replace(from, removed, inserted);
+        buffer.replace(from, removed, inserted);
         model.replace(from, removed, inserted);
         if (model.isEmpty()) {
-            model = randomText(random, TextChunks::chunkSize);
-            chunks.assign(model);
+            model = randomText(random, pieceSize);
+            buffer.adopt(model);
         }
         if (step % 100 == 0) {
-            ASSERT_EQ(chunks.check(model), QString()) << step;
-            kept.emplace_back(chunks.snapshot(), model);
+            ASSERT_EQ(buffer.check(), QString()) << step;
+            ASSERT_EQ(buffer.joined(), model) << step;
+            kept.emplace_back(buffer.snapshot(0, buffer.length()), model);
         }
     }
-    ASSERT_EQ(chunks.check(model), QString());
+    ASSERT_EQ(buffer.check(), QString());
     for (const auto &[snapshot, text] : kept) EXPECT_EQ(snapshot.toString(), text);
-    // Deletions merge small leftovers, so the chunk count stays in proportion to the text.
-    EXPECT_LE(chunks.chunkCount(), 4 * (model.size() / TextChunks::chunkSize + 1));
+    // Deletions merge small leftovers, so the piece count stays in proportion to the text.
+    EXPECT_LE(buffer.pieceCount(), 4 * (model.size() / pieceSize + 1));
 }
 
 TEST(TextSnapshot, MidSlicesAcrossPieces) {
@@ -82,29 +83,30 @@ TEST(TextSnapshot, MidSlicesAcrossPieces) {
     EXPECT_EQ(TextSnapshot(text).toString().constData(), text.constData());
 }
 
-TEST(TextStorageSnapshot, ChunksTakeOverForLongTextsAndFollowEdits) {
+TEST(TextStorageSnapshot, LongTextsShareTheirPiecesAndFollowEdits) {
     TextStorage storage;
     QRandomGenerator random(9);
     storage.replaceCharacters(TextRange{0, 0}, QStringLiteral("short"));
     EXPECT_EQ(storage.snapshot().toString(), QStringLiteral("short"));
     EXPECT_EQ(storage.snapshot({1, 3}).toString(), QStringLiteral("hor"));
 
-    const QString longText = randomText(random, TextStorage::chunkedSnapshotMinimum * 2);
+    const QString longText = randomText(random, TextStorage::Tuning().pieceSize * 3);
     storage.replaceCharacters(TextRange{5, 0}, longText);
     const TextSnapshot before = storage.snapshot();
-    EXPECT_GT(before.pieces().size(), 1u) << "a long text is snapshotted through chunks";
+    EXPECT_GT(before.pieces().size(), 1u) << "a long text is snapshotted in pieces";
     const QString expectedBefore = storage.string();
 
     // Edits after the snapshot, including one that takes its text from the storage itself.
     storage.replaceCharacters(TextRange{100, 10}, QStringLiteral("typed"));
-    const auto [first, second] = storage.characters({1000, 500});
-    const QString own = first.toString() + second.toString();
+    QString own;
+    storage.forEachSegment({1000, 500}, [&own](QStringView segment) { own += segment; });
+    EXPECT_EQ(own, storage.substring({1000, 500}));
     storage.replaceCharacters(TextRange{50000, 0}, own);
     EXPECT_EQ(before.toString(), expectedBefore) << "a snapshot never changes";
     EXPECT_EQ(storage.snapshot().toString(), storage.string());
     EXPECT_EQ(storage.snapshot({70000, 1234}).toString(), storage.substring({70000, 1234}));
 
-    // Shrinking below the limit lets the chunks go; growing again rebuilds them from the text.
+    // Shrinking to a few characters and growing again.
     storage.replaceCharacters(TextRange{10, storage.length() - 20}, QStringLiteral("-"));
     EXPECT_EQ(storage.snapshot().toString(), storage.string());
     storage.replaceCharacters(TextRange{0, 0}, longText);
@@ -116,7 +118,7 @@ TEST(TextStorageSnapshot, ChunksTakeOverForLongTextsAndFollowEdits) {
 TEST(TextStorageSnapshot, AnotherThreadReadsWhileTheTextChanges) {
     TextStorage storage;
     QRandomGenerator random(3);
-    storage.replaceCharacters(TextRange{0, 0}, randomText(random, TextStorage::chunkedSnapshotMinimum * 3));
+    storage.replaceCharacters(TextRange{0, 0}, randomText(random, TextStorage::Tuning().pieceSize * 3));
     const QString expected = storage.string();
     const TextSnapshot snapshot = storage.snapshot();
     QString seen;

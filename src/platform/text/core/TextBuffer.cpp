@@ -1,118 +1,160 @@
-// Gap moves and growth of the UTF-16 text buffer.
+// Piece lookup, in-place edits of owned blocks and remaking of shared ones.
 #include "platform/text/core/TextBuffer.h"
 
-#include <algorithm>
 #include <cstring>
 
-TextBuffer::TextBuffer(qsizetype minimumGap, qsizetype maximumGap)
-    : m_minimumGap(std::max<qsizetype>(minimumGap, 1)), m_maximumGap(std::max(maximumGap, m_minimumGap)) {}
+TextBuffer::TextBuffer(qsizetype pieceSize, qsizetype pieceSlack)
+    : m_pieceSize(std::max<qsizetype>(pieceSize, 1)), m_pieceSlack(std::max<qsizetype>(pieceSlack, 0)) {}
 
-char16_t *TextBuffer::body() {
-    // Detaches when a snapshot still shares the memory: that snapshot must not change.
-    return reinterpret_cast<char16_t *>(m_buffer.data());
+qsizetype TextBuffer::pieceAt(qsizetype offset) const {
+    // The last piece starting at or before offset; offset == length belongs to the last piece.
+    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), offset);
+    return std::max<qsizetype>(0, qsizetype(after - m_starts.begin()) - 1);
 }
 
-std::pair<QStringView, QStringView> TextBuffer::segments(qsizetype from, qsizetype count) const {
-    Q_ASSERT(from >= 0 && count >= 0 && from + count <= length());
-    const char16_t *data = constBody();
-    const qsizetype end = from + count;
-    if (end <= m_gapStart) return {QStringView(data + from, count), {}};
-    if (from >= m_gapStart) return {QStringView(data + from + m_gapLength, count), {}};
-    return {QStringView(data + from, m_gapStart - from),
-            QStringView(data + m_gapStart + m_gapLength, end - m_gapStart)};
+char16_t TextBuffer::at(qsizetype offset) const {
+    Q_ASSERT(offset >= 0 && offset < m_length);
+    qsizetype i = m_lastPiece;
+    if (i >= pieceCount() || offset < m_starts[size_t(i)] || offset >= m_starts[size_t(i)] + m_pieces[size_t(i)].length)
+        m_lastPiece = i = pieceAt(offset);
+    const Piece &piece = m_pieces[size_t(i)];
+    return piece.chunk.utf16()[piece.offset + offset - m_starts[size_t(i)]];
 }
 
 QString TextBuffer::text(qsizetype from, qsizetype count) const {
-    const auto [first, second] = segments(from, count);
-    if (second.isEmpty()) return first.toString();
     QString result(count, Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(result.data());
-    std::memcpy(out, first.utf16(), first.size() * sizeof(char16_t));
-    std::memcpy(out + first.size(), second.utf16(), second.size() * sizeof(char16_t));
+    forEachSegment(from, count, [&out](QStringView segment) {
+        std::memcpy(out, segment.utf16(), size_t(segment.size()) * sizeof(char16_t));
+        out += segment.size();
+    });
     return result;
 }
 
-QString TextBuffer::snapshot() const {
-    if (m_gapLength == 0) return m_buffer;
-    const qsizetype count = length();
-    if (count < kRecycledSnapshotMinimum) {
-        m_spareSnapshot = QString();
-        return text(0, count);
+QString TextBuffer::joined() const {
+    if (m_pieces.size() == 1 && m_pieces.front().offset == 0 && m_pieces.front().length == m_pieces.front().chunk.size())
+        return m_pieces.front().chunk;
+    return text(0, m_length);
+}
+
+TextSnapshot TextBuffer::snapshot(qsizetype from, qsizetype count) const {
+    Q_ASSERT(from >= 0 && count >= 0 && from + count <= m_length);
+    std::vector<Piece> pieces;
+    if (count == 0) return {};
+    const qsizetype first = pieceAt(from);
+    const qsizetype last = pieceAt(from + count - 1);
+    pieces.reserve(size_t(last - first + 1));
+    for (qsizetype i = first; i <= last; ++i) {
+        const Piece &piece = m_pieces[size_t(i)];
+        const qsizetype start = std::max(from, m_starts[size_t(i)]);
+        const qsizetype end = std::min(from + count, m_starts[size_t(i)] + piece.length);
+        pieces.push_back({piece.chunk, piece.offset + start - m_starts[size_t(i)], end - start});
     }
-    // Only a string no one else references may be written to; a spare far too large for the
-    // text is let go instead.
-    if (!m_spareSnapshot.isDetached() || m_spareSnapshot.capacity() < count || m_spareSnapshot.capacity() > 2 * count)
-        m_spareSnapshot = QString(count, Qt::Uninitialized);
-    m_spareSnapshot.resize(count);
-    char16_t *out = reinterpret_cast<char16_t *>(m_spareSnapshot.data());
-    const auto [first, second] = segments(0, count);
-    std::memcpy(out, first.utf16(), first.size() * sizeof(char16_t));
-    if (!second.isEmpty()) std::memcpy(out + first.size(), second.utf16(), second.size() * sizeof(char16_t));
-    return m_spareSnapshot;
+    return TextSnapshot(std::move(pieces));
 }
 
-void TextBuffer::moveGapTo(qsizetype offset) {
-    if (offset == m_gapStart) return;
-    char16_t *data = body();
-    if (offset < m_gapStart)
-        std::memmove(data + offset + m_gapLength, data + offset, (m_gapStart - offset) * sizeof(char16_t));
-    else
-        std::memmove(data + m_gapStart, data + m_gapStart + m_gapLength, (offset - m_gapStart) * sizeof(char16_t));
-    m_gapStart = offset;
+void TextBuffer::cut(const QString &block, std::vector<Piece> &into) const {
+    const qsizetype total = block.size();
+    if (total == 0) return;
+    const qsizetype count = total <= 2 * m_pieceSize ? 1 : (total + m_pieceSize - 1) / m_pieceSize;
+    const qsizetype size = (total + count - 1) / count;
+    for (qsizetype from = 0; from < total; from += size) into.push_back({block, from, std::min(size, total - from)});
 }
 
-void TextBuffer::roomFor(qsizetype count) {
-    if (m_gapLength >= count) return;
-    const qsizetype textLength = length();
-    const qsizetype tail = textLength - m_gapStart;
-    const qsizetype newGap = count + std::clamp(textLength / 8, m_minimumGap, m_maximumGap);
-    // Capacity the buffer already has (a string decoded with room to spare) takes the gap
-    // without reallocating; otherwise an exact reserve grows it by one realloc.
-    const qsizetype room = m_buffer.capacity() - m_buffer.data_ptr().freeSpaceAtBegin();
-    if (!m_buffer.isDetached() || room < textLength + newGap) m_buffer.reserve(textLength + newGap);
-    m_buffer.resize(textLength + newGap);
-    char16_t *data = body();
-    if (tail > 0) std::memmove(data + m_gapStart + newGap, data + m_gapStart + m_gapLength, tail * sizeof(char16_t));
-    m_gapLength = newGap;
+void TextBuffer::updateStarts(qsizetype from) {
+    m_starts.resize(m_pieces.size());
+    qsizetype start = from > 0 ? m_starts[size_t(from - 1)] + m_pieces[size_t(from - 1)].length : 0;
+    for (size_t i = size_t(from); i < m_pieces.size(); ++i) {
+        m_starts[i] = start;
+        start += m_pieces[i].length;
+    }
+}
+
+bool TextBuffer::editInPlace(qsizetype index, qsizetype from, qsizetype removed, QStringView text) {
+    Piece &piece = m_pieces[size_t(index)];
+    // Only a block this piece holds alone, whole, may be written: anything else may be read by a
+    // snapshot on another thread.
+    if (piece.offset != 0 || piece.length != piece.chunk.size() || !piece.chunk.isDetached()) return false;
+    const qsizetype newLength = piece.length - removed + text.size();
+    if (newLength > 2 * m_pieceSize || newLength == 0) return false;
+    if (newLength < m_pieceSize / 4 && removed > text.size() && m_pieces.size() > 1) return false; // merge instead
+    const QChar *data = piece.chunk.constData();
+    if (!text.isEmpty() && text.data() < data + piece.chunk.capacity() && data < text.data() + text.size())
+        return false; // the replacement lies in this block, which is about to move
+    piece.chunk.replace(from, removed, text.data(), text.size());
+    piece.length = newLength;
+    return true;
 }
 
 void TextBuffer::replace(qsizetype from, qsizetype removed, QStringView text) {
-    Q_ASSERT(from >= 0 && removed >= 0 && from + removed <= length());
+    Q_ASSERT(from >= 0 && removed >= 0 && from + removed <= m_length);
     if (removed == 0 && text.isEmpty()) return;
-    const char16_t *data = constBody();
-    if (!text.isEmpty() && text.utf16() < data + m_buffer.size() && data < text.utf16() + text.size()) {
-        // The replacement lies in this buffer, which the gap move below would shuffle.
-        const QString copy = text.toString();
-        replace(from, removed, copy);
+    if (from == 0 && removed == m_length) {
+        adopt(text.toString());
         return;
     }
-    if (from == 0 && removed == length()) {
-        // Start over rather than copy a buffer a snapshot may still share.
-        m_buffer = QString();
-        m_gapStart = 0;
-        m_gapLength = 0;
-    } else {
-        // Grow first: growing moves only what follows the gap, and the gap may be about to
-        // travel far (after a load it sits at the very end).
-        roomFor(text.size() - removed);
-        moveGapTo(from);
-        m_gapLength += removed;
+    const qsizetype delta = text.size() - removed;
+    qsizetype first = pieceAt(from);
+    qsizetype last = removed > 0 ? pieceAt(from + removed - 1) : first;
+    if (first == last && editInPlace(first, from - m_starts[size_t(first)], removed, text)) {
+        for (size_t i = size_t(first) + 1; i < m_starts.size(); ++i) m_starts[i] += delta;
+        m_length += delta;
+        return;
     }
-    if (text.isEmpty()) return;
-    roomFor(text.size());
-    std::memcpy(body() + m_gapStart, text.utf16(), text.size() * sizeof(char16_t));
-    m_gapStart += text.size();
-    m_gapLength -= text.size();
+    const Piece &head = m_pieces[size_t(first)];
+    const Piece &tail = m_pieces[size_t(last)];
+    const QStringView kept = QStringView(head.chunk).sliced(head.offset, from - m_starts[size_t(first)]);
+    const qsizetype tailFrom = from + removed - m_starts[size_t(last)];
+    const QStringView rest = QStringView(tail.chunk).sliced(tail.offset + tailFrom, tail.length - tailFrom);
+    QString rebuilt;
+    rebuilt.reserve(kept.size() + text.size() + rest.size() + m_pieceSlack);
+    rebuilt.append(kept);
+    rebuilt.append(text);
+    rebuilt.append(rest);
+    // Small leftovers join a neighbour, so deleting never leaves a trail of tiny pieces.
+    if (rebuilt.size() < m_pieceSize / 4) {
+        if (last + 1 < pieceCount()) {
+            const Piece &next = m_pieces[size_t(++last)];
+            rebuilt.append(QStringView(next.chunk).sliced(next.offset, next.length));
+        } else if (first > 0) {
+            const Piece &previous = m_pieces[size_t(--first)];
+            rebuilt.prepend(QStringView(previous.chunk).sliced(previous.offset, previous.length));
+        }
+    }
+    std::vector<Piece> replacement;
+    cut(rebuilt, replacement);
+    rebuilt = QString(); // the pieces alone hold it now, so a single one may edit it in place
+    m_pieces.erase(m_pieces.begin() + first, m_pieces.begin() + last + 1);
+    m_pieces.insert(m_pieces.begin() + first, std::make_move_iterator(replacement.begin()),
+                    std::make_move_iterator(replacement.end()));
+    m_length += delta;
+    updateStarts(first);
 }
 
 void TextBuffer::adopt(QString text) {
     // Static or raw data (QString::fromRawData) belongs to someone else: keep a copy instead.
-    if (!text.data_ptr().isMutable()) text = QString(text.constData(), text.size());
-    m_buffer = std::move(text);
-    m_gapStart = m_buffer.size();
-    m_gapLength = 0;
+    if (!text.isEmpty() && !text.data_ptr().isMutable()) text = QString(text.constData(), text.size());
+    m_pieces.clear();
+    cut(text, m_pieces);
+    text = QString();
+    m_length = 0;
+    for (const Piece &piece : m_pieces) m_length += piece.length;
+    m_lastPiece = 0;
+    updateStarts(0);
 }
 
-bool TextBuffer::check() const {
-    return m_gapStart >= 0 && m_gapLength >= 0 && m_gapStart + m_gapLength <= m_buffer.size();
+QString TextBuffer::check() const {
+    if (m_starts.size() != m_pieces.size()) return QStringLiteral("starts and pieces differ in number");
+    qsizetype start = 0;
+    for (size_t i = 0; i < m_pieces.size(); ++i) {
+        const Piece &piece = m_pieces[i];
+        if (m_starts[i] != start) return QStringLiteral("piece %1 starts at %2, not %3").arg(i).arg(m_starts[i]).arg(start);
+        if (piece.length <= 0) return QStringLiteral("piece %1 is empty").arg(i);
+        if (piece.offset < 0 || piece.offset + piece.length > piece.chunk.size())
+            return QStringLiteral("piece %1 lies outside its block").arg(i);
+        if (piece.length > 2 * m_pieceSize) return QStringLiteral("piece %1 holds %2 characters").arg(i).arg(piece.length);
+        start += piece.length;
+    }
+    if (start != m_length) return QStringLiteral("pieces hold %1 characters, not %2").arg(start).arg(m_length);
+    return {};
 }

@@ -1,53 +1,67 @@
-// The UTF-16 characters of a text storage in a gap buffer held by a QString.
+// The UTF-16 characters of a text storage, as pieces of shared strings.
 #pragma once
+
+#include "platform/text/core/TextSnapshot.h"
 
 #include <QString>
 #include <QStringView>
-#include <utility>
+#include <algorithm>
+#include <vector>
 
-// m_buffer holds [text before the gap][gap][text after the gap]; its size is length + gap.
-// A QString owns the memory so a whole text can be taken over without a copy and handed out
-// as a snapshot when the gap is empty. Offsets are asserted to be inside the text.
+// The text is a list of pieces, each a slice of a string ("block"). A block one piece owns alone
+// is edited in place; a block shared with a snapshot, or cut into several pieces as a text taken
+// over whole is, is never written: the piece an edit touches is remade first. So a snapshot is a
+// copy of the piece list, a whole text is taken over without a copy, and the text is kept once.
+// Pieces hold at most 2 × pieceSize characters and, when a deletion remakes one, at least
+// pieceSize / 4 unless it has no neighbour. Offsets are asserted to be inside the text.
 class TextBuffer {
 public:
-    explicit TextBuffer(qsizetype minimumGap = 256, qsizetype maximumGap = qsizetype(1) << 20);
+    // pieceSlack: room a remade piece gets, so the keystrokes after it fit in place.
+    explicit TextBuffer(qsizetype pieceSize = qsizetype(1) << 16, qsizetype pieceSlack = 256);
 
-    qsizetype length() const { return m_buffer.size() - m_gapLength; }
-    qsizetype gapStart() const { return m_gapStart; }
-    qsizetype gapLength() const { return m_gapLength; }
-
-    char16_t at(qsizetype offset) const {
-        Q_ASSERT(offset >= 0 && offset < length());
-        return constBody()[offset < m_gapStart ? offset : offset + m_gapLength];
-    }
-    // The range as up to two views (before and after the gap); valid until the next change.
-    std::pair<QStringView, QStringView> segments(qsizetype from, qsizetype count) const;
+    qsizetype length() const { return m_length; }
+    char16_t at(qsizetype offset) const;
+    // Calls visit(QStringView) on the range's characters in order, piece by piece.
+    template <typename Visit>
+    void forEachSegment(qsizetype from, qsizetype count, Visit &&visit) const;
     QString text(qsizetype from, qsizetype count) const;
-    // The whole text; shares the buffer (no copy) while the gap is empty. Otherwise a long text
-    // is copied into the memory of the previous snapshot once nobody holds that any more:
-    // memory already touched copies many times faster than fresh pages.
-    QString snapshot() const;
+    // The whole text as one string: the block itself when one piece covers all of it, else a copy.
+    QString joined() const;
+    // The range's characters, sharing the blocks.
+    TextSnapshot snapshot(qsizetype from, qsizetype count) const;
 
-    // Replaces [from, from + removed) with the text; afterwards the gap starts right after it,
-    // so the new characters are contiguous.
     void replace(qsizetype from, qsizetype removed, QStringView text);
-    // Replaces everything with the string, keeping its memory when nobody else shares it.
+    // Replaces everything with the string, cut into pieces over its own memory (no copy).
     void adopt(QString text);
 
-    bool check() const;
+    qsizetype pieceCount() const { return qsizetype(m_pieces.size()); }
+    // Describes the first broken invariant, or returns an empty string.
+    QString check() const;
 
 private:
-    const char16_t *constBody() const { return reinterpret_cast<const char16_t *>(m_buffer.constData()); }
-    char16_t *body();
-    void moveGapTo(qsizetype offset);
-    void roomFor(qsizetype count);
+    using Piece = TextSnapshot::Piece;
+    qsizetype pieceAt(qsizetype offset) const;
+    bool editInPlace(qsizetype index, qsizetype from, qsizetype removed, QStringView text);
+    void cut(const QString &block, std::vector<Piece> &into) const;
+    void updateStarts(qsizetype from);
 
-    static constexpr qsizetype kRecycledSnapshotMinimum = qsizetype(1) << 16;
-
-    QString m_buffer;
-    mutable QString m_spareSnapshot;
-    qsizetype m_gapStart = 0;
-    qsizetype m_gapLength = 0;
-    qsizetype m_minimumGap;
-    qsizetype m_maximumGap;
+    std::vector<Piece> m_pieces;
+    std::vector<qsizetype> m_starts;
+    qsizetype m_length = 0;
+    mutable qsizetype m_lastPiece = 0; // where the previous at() looked: reads come in runs
+    qsizetype m_pieceSize;
+    qsizetype m_pieceSlack;
 };
+
+template <typename Visit>
+void TextBuffer::forEachSegment(qsizetype from, qsizetype count, Visit &&visit) const {
+    Q_ASSERT(from >= 0 && count >= 0 && from + count <= m_length);
+    for (qsizetype i = count > 0 ? pieceAt(from) : 0; count > 0; ++i) {
+        const Piece &piece = m_pieces[size_t(i)];
+        const qsizetype skip = from - m_starts[size_t(i)];
+        const qsizetype take = std::min(count, piece.length - skip);
+        visit(QStringView(piece.chunk).sliced(piece.offset + skip, take));
+        from += take;
+        count -= take;
+    }
+}

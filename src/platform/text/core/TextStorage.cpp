@@ -2,7 +2,6 @@
 #include "platform/text/core/TextStorage.h"
 
 #include "platform/text/core/LineBreaks.h"
-#include "platform/text/core/TextChunks.h"
 #include "platform/text/core/TextEditingSession.h"
 
 #include <QScopeGuard>
@@ -11,7 +10,7 @@
 TextStorage::TextStorage(QObject *parent) : TextStorage(Tuning(), parent) {}
 
 TextStorage::TextStorage(const Tuning &tuning, QObject *parent)
-    : QObject(parent), m_buffer(tuning.minimumGap, tuning.maximumGap),
+    : QObject(parent), m_buffer(tuning.pieceSize, tuning.pieceSlack),
       m_lines(tuning.lineMinimumGap, tuning.lineMaximumGap) {}
 
 TextStorage::~TextStorage() = default;
@@ -21,29 +20,16 @@ QChar TextStorage::characterAt(qsizetype offset) const {
     return QChar(m_buffer.at(offset));
 }
 
-std::pair<QStringView, QStringView> TextStorage::characters(TextRange range) const {
-    const TextRange clamped = range.clampedTo(length());
-    return m_buffer.segments(clamped.location, clamped.length);
-}
-
 QString TextStorage::substring(TextRange range) const {
     const TextRange clamped = range.clampedTo(length());
     return m_buffer.text(clamped.location, clamped.length);
 }
 
-QString TextStorage::string() const { return m_buffer.snapshot(); }
+QString TextStorage::string() const { return m_buffer.joined(); }
 
 TextSnapshot TextStorage::snapshot(TextRange range) const {
     const TextRange clamped = range.clampedTo(length());
-    if (length() < chunkedSnapshotMinimum || (!m_chunks && clamped.length < chunkedSnapshotMinimum))
-        return TextSnapshot(m_buffer.text(clamped.location, clamped.length));
-    if (!m_chunks) {
-        m_chunks = std::make_unique<TextChunks>();
-        const auto [first, second] = m_buffer.segments(0, length());
-        m_chunks->assign(first, second);
-    }
-    const TextSnapshot whole = m_chunks->snapshot();
-    return clamped.length == length() ? whole : whole.mid(clamped);
+    return m_buffer.snapshot(clamped.location, clamped.length);
 }
 
 qsizetype TextStorage::lineStart(qsizetype line) const {
@@ -140,14 +126,6 @@ bool TextStorage::replace(TextRange range, QStringView text, const QString *whol
         willReplaceCharacters(range, text);
     }
     const qsizetype oldLength = length();
-    // The chunks first: the replacement may point into the buffer, which is about to change.
-    if (m_chunks) {
-        const qsizetype newLength = oldLength - range.length + text.size();
-        if ((range.location == 0 && range.length == oldLength) || newLength < chunkedSnapshotMinimum / 2)
-            m_chunks.reset();
-        else
-            m_chunks->replace(range.location, range.length, text);
-    }
     if (whole && range.location == 0 && range.length == oldLength && !whole->isEmpty()) {
         // Taking over a whole new text, such as a loaded file, costs no copy.
         m_buffer.adopt(*whole);
@@ -164,10 +142,19 @@ bool TextStorage::replace(TextRange range, QStringView text, const QString *whol
 }
 
 void TextStorage::appendLineStarts(TextRange range, std::vector<qsizetype> &starts) const {
-    const auto [first, second] = m_buffer.segments(range.location, range.length);
+    // Each segment is scanned when the next one is known: a CR ending one may be followed by the
+    // LF starting the next.
+    QStringView pending;
+    qsizetype base = range.location;
+    m_buffer.forEachSegment(range.location, range.length, [&](QStringView segment) {
+        if (!pending.isEmpty()) {
+            LineBreaks::appendLineStarts(pending, base, segment.front().unicode(), starts);
+            base += pending.size();
+        }
+        pending = segment;
+    });
     const char16_t following = range.end() < length() ? m_buffer.at(range.end()) : u'\0';
-    LineBreaks::appendLineStarts(first, range.location, second.isEmpty() ? following : second[0].unicode(), starts);
-    LineBreaks::appendLineStarts(second, range.location + first.size(), following, starts);
+    LineBreaks::appendLineStarts(pending, base, following, starts);
 }
 
 void TextStorage::updateLineStarts(qsizetype from, qsizetype removed, qsizetype inserted) {
@@ -220,7 +207,7 @@ void TextStorage::willReplaceCharacters(TextRange, QStringView) {}
 void TextStorage::didReplaceCharacters(TextRange, qsizetype) {}
 
 QString TextStorage::check() const {
-    if (!m_buffer.check()) return QStringLiteral("text gap is inconsistent");
+    if (QString problem = m_buffer.check(); !problem.isEmpty()) return problem;
     if (QString problem = m_lines.check(); !problem.isEmpty()) return problem;
     if (QString problem = m_attributes.check(); !problem.isEmpty()) return problem;
     if (m_attributes.length() != length())

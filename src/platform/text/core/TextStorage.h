@@ -10,10 +10,8 @@
 
 #include <QObject>
 #include <QString>
-#include <memory>
+#include <utility>
 #include <vector>
-
-class TextChunks;
 
 // Offsets, lengths and ranges are UTF-16 code units. Line breaks are CR, LF and CR LF (once);
 // line endings are stored as given. Queries clamp what they are given to the text; an edit
@@ -23,10 +21,11 @@ class TextStorage : public QObject {
     Q_OBJECT
 
 public:
-    // Gap sizes in elements; tests shrink them to reach the growth paths with short texts.
+    // Piece and gap sizes in elements; tests shrink them to reach the paths of long texts with
+    // short ones.
     struct Tuning {
-        qsizetype minimumGap = 256;
-        qsizetype maximumGap = qsizetype(1) << 20;
+        qsizetype pieceSize = qsizetype(1) << 16;
+        qsizetype pieceSlack = 256;
         qsizetype lineMinimumGap = 64;
         qsizetype lineMaximumGap = qsizetype(1) << 16;
     };
@@ -42,17 +41,20 @@ public:
     QChar characterAt(qsizetype offset) const;
     QString substring(TextRange range) const;
     QString text(qsizetype from, qsizetype count) const { return substring({from, count}); }
-    // The range's characters as up to two views, valid until the next edit; no copy.
-    std::pair<QStringView, QStringView> characters(TextRange range) const;
-    // An immutable copy of the whole text (shares memory while the buffer has no gap).
+    // Calls visit(QStringView) on the range's characters (clamped) in order, piece by piece; the
+    // views are valid until the next edit. No copy.
+    template <typename Visit>
+    void forEachSegment(TextRange range, Visit &&visit) const {
+        const TextRange clamped = range.clampedTo(length());
+        m_buffer.forEachSegment(clamped.location, clamped.length, std::forward<Visit>(visit));
+    }
+    // An immutable copy of the whole text (no copy while one piece holds all of it).
     virtual QString string() const;
-    // An immutable copy of the range's characters (clamped) for another thread. A long text is
-    // kept a second time in shared chunks from the first such call on, so later snapshots cost
-    // no copy and each edit only remakes the chunks it touches.
+    // An immutable copy of the range's characters (clamped) for another thread. It shares the
+    // storage's own pieces: no characters are copied, and an edit remakes only the piece it
+    // touches.
     TextSnapshot snapshot(TextRange range) const;
     TextSnapshot snapshot() const { return snapshot({0, length()}); }
-    // Texts at least this long are snapshotted through chunks; they are let go below half of it.
-    static constexpr qsizetype chunkedSnapshotMinimum = qsizetype(1) << 16;
     // Goes up by one with every character replacement.
     quint64 revision() const { return m_revision; }
 
@@ -111,7 +113,6 @@ private:
     void appendLineStarts(TextRange range, std::vector<qsizetype> &starts) const;
 
     TextBuffer m_buffer;
-    mutable std::unique_ptr<TextChunks> m_chunks;
     Partitioning m_lines;
     AttributeRuns m_attributes;
     std::vector<qsizetype> m_newStarts;
