@@ -2,6 +2,7 @@
 #include "platform/documents/FileReader.h"
 
 #include "platform/documents/FileErrorMessages.h"
+#include "platform/memory/HugePages.h"
 
 #include <QFile>
 #include <cerrno>
@@ -31,6 +32,22 @@ Error describe(int failure, const QString &name) {
     }
 }
 
+// The whole file, into memory sized from its length beforehand (on huge pages when large); a file
+// that grew meanwhile is read to its end, one that shrank to where it ends.
+QByteArray readWhole(QFile &file, qint64 size) {
+    QByteArray data(size, Qt::Uninitialized);
+    HugePages::advise(data.constData(), size);
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 got = file.read(data.data() + done, size - done);
+        if (got <= 0) break;
+        done += got;
+    }
+    data.truncate(done);
+    if (done == size) data += file.readAll();
+    return data;
+}
+
 } // namespace
 
 std::optional<QByteArray> read(const QString &path, Error *error) { return readNative(QFile::encodeName(path), error); }
@@ -51,7 +68,7 @@ std::optional<QByteArray> readNative(const QByteArray &path, Error *error) {
         return fail(error, FileErrorMessages::readFailed(name, file.errorString()));
     }
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return fail(error, FileErrorMessages::notRegularFile(name));
-    QByteArray data = file.readAll();
+    QByteArray data = readWhole(file, info.st_size);
     if (file.error() != QFileDevice::NoError)
         return fail(error, FileErrorMessages::readFailed(name, file.errorString()));
     return data;

@@ -88,6 +88,48 @@ TEST(NoteDocumentFileTest, RefusesInvalidUtf8AndKeepsTheText) {
     }
 }
 
+TEST(NoteDocumentFileTest, LongFilesDecodeExactlyWhereverASequenceFalls) {
+    // Long files are decoded in two halves that meet in the middle; what lies there must decode,
+    // or be refused, as it would anywhere else.
+    const qsizetype size = qsizetype(9) << 20;
+    const qsizetype middle = size / 2;
+    const struct {
+        const char *name;
+        QByteArray piece;
+        qsizetype at; // relative to the middle
+        bool valid;
+    } cases[] = {
+        {"emoji across the middle", "\xF0\x9F\x98\x80", -1, true},
+        {"emoji two before", "\xF0\x9F\x98\x80", -2, true},
+        {"emoji three before", "\xF0\x9F\x98\x80", -3, true},
+        {"two-byte letter across", "\xC3\xA9", -1, true},
+        {"line break pair across", "\r\n", -1, true},
+        {"mark character at the middle", "\xEF\xBB\xBF", 0, true},
+        {"truncated sequence before the middle", "\xE2\x82", -2, false},
+        {"continuation bytes across", "\x80\x80\x80\x80\x80\x80", -3, false},
+        {"overlong across", "\xC0\xAF", -1, false},
+        {"encoded surrogate across", "\xED\xA0\x80", -1, false},
+        {"invalid byte early", "\xFF", -middle + 10, false},
+        {"invalid byte late", "\xFF", middle - 10, false},
+        {"truncated at the very end", "\xF0\x9F\x98", middle - 3, false},
+    };
+    for (const auto &c : cases) {
+        QByteArray bytes(size, 'a');
+        for (qsizetype i = 0; i < size; i += 61) bytes[i] = '\n';
+        bytes.replace(middle + c.at, c.piece.size(), c.piece);
+        NoteDocument document;
+        Error error;
+        EXPECT_EQ(document.readFromData(bytes, document.fileType(), &error), c.valid) << c.name;
+        if (c.valid) {
+            EXPECT_EQ(document.textStorage()->string(), QString::fromUtf8(bytes)) << c.name;
+            EXPECT_EQ(document.textStorage()->check(), QString()) << c.name;
+        } else {
+            EXPECT_EQ(error, kInvalidUtf8) << c.name;
+            EXPECT_EQ(document.textStorage()->length(), 0) << c.name;
+        }
+    }
+}
+
 TEST(NoteDocumentFileTest, LoadingIsNoUndoStepAndSetsTheUndoDepth) {
     NoteDocument document;
     UndoManager *undo = document.undoManager();
