@@ -2,6 +2,7 @@
 #include "editor/StatisticsScheduler.h"
 
 #include "statistics/StatisticsCancellationToken.h"
+#include "editor/WindowedCounting.h"
 #include "platform/core/MainQueue.h"
 #include "platform/core/SerialQueue.h"
 
@@ -22,7 +23,7 @@ StatisticsScheduler::StatisticsScheduler()
     m_scratchRelease.setInterval(scratchReleaseDelayMs);
     connect(&m_scratchRelease, &QTimer::timeout, this, [this] {
         if (m_active || !m_pending.empty()) return;
-        m_worker->async([scratch = m_scratch] { *scratch = QString(); });
+        m_worker->async([scratch = m_scratch] { scratch->release(); });
     });
 }
 
@@ -148,15 +149,18 @@ std::optional<DocumentStatistics> StatisticsScheduler::countTexts(const QList<Te
                                                                   StatisticsMetrics metrics,
                                                                   const StatisticsCalculator &calculator,
                                                                   const StatisticsCancellationToken *token,
-                                                                  QString &scratch) {
+                                                                  PageBuffer &scratch, qsizetype windowLength) {
     DocumentStatistics sum;
     const auto add = [](std::optional<qint64> &total, const std::optional<qint64> &part) {
         if (part) total = total.value_or(0) + *part;
     };
+    QString single; // unused: a snapshot of one piece is viewed where it lies
     for (const TextSnapshot &snapshot : texts) {
         if (token && token->isCancelled()) return std::nullopt;
-        // Joined here, on the worker: a long text arrives as shared chunks.
-        const std::optional<DocumentStatistics> part = calculator(snapshot.view(scratch), metrics, token);
+        const std::optional<DocumentStatistics> part =
+            snapshot.pieces().size() <= 1
+                ? calculator(snapshot.view(single), metrics, token)
+                : countInWindows(snapshot, metrics, calculator, token, scratch, windowLength);
         if (!part) return std::nullopt;
         add(sum.characters, part->characters);
         add(sum.words, part->words);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "editor/StatisticsClient.h"
+#include "platform/memory/PageBuffer.h"
 
 #include <QObject>
 #include <QTimer>
@@ -29,10 +30,15 @@ public:
     void advance();
 
     // Counts several texts (a selection) as one: each metric is the sum over the texts. A text
-    // in several pieces is joined into scratch first.
+    // in several pieces is copied into scratch a window at a time, each window counted up to its
+    // last line break (no grapheme or word reads across one), so the counts are exact and a long
+    // text is never held a second time.
     static std::optional<DocumentStatistics> countTexts(const QList<TextSnapshot> &texts, StatisticsMetrics metrics,
                                                         const StatisticsCalculator &calculator,
-                                                        const StatisticsCancellationToken *token, QString &scratch);
+                                                        const StatisticsCancellationToken *token, PageBuffer &scratch,
+                                                        qsizetype windowLength = countWindowLength);
+    // Code units of a window: long enough for the counter's parallel pieces.
+    static constexpr qsizetype countWindowLength = qsizetype(8) << 20;
     // How long the worker keeps its join memory once nothing is left to count.
     static constexpr int scratchReleaseDelayMs = 5000;
 
@@ -65,7 +71,7 @@ private:
     QTimer m_wakeup;
     // Join memory of the worker, touched only by jobs on it; kept across a burst of counts and
     // let go when the scheduler has been idle for a while.
-    std::shared_ptr<QString> m_scratch = std::make_shared<QString>();
+    std::shared_ptr<PageBuffer> m_scratch = std::make_shared<PageBuffer>();
     QTimer m_scratchRelease;
     std::optional<double> m_wakeupDeadline;
     bool m_advanceQueued = false;

@@ -1,9 +1,11 @@
 // StatisticsScheduler: ordering, de-duplication, cancellation and stale requests.
 #include "statistics/StatisticsCancellationToken.h"
 #include "editor/StatisticsScheduler.h"
+#include "statistics/StatisticsCounter.h"
 
 #include "support/TestSupport.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -184,7 +186,7 @@ TEST(StatisticsScheduler, CountingSeveralTextsSumsEachMetricOrGivesNothing) {
         if (metrics & StatisticsMetric::characters) s.characters = text.size();
         return std::optional<DocumentStatistics>(s);
     };
-    QString scratch;
+    PageBuffer scratch;
     const auto lines =
         StatisticsScheduler::countTexts({TextSnapshot(QStringLiteral("a")), TextSnapshot(QStringLiteral("b"))},
                                         StatisticsMetric::lines, calculator, nullptr, scratch);
@@ -214,11 +216,41 @@ TEST(StatisticsScheduler, TextsInPiecesAreJoinedBeforeCounting) {
     const TextSnapshot longer({{chunk, 2, 8}, {chunk, 0, 10}, {chunk, 0, 3}});
     const TextSnapshot shorter({{chunk, 8, 2}, {chunk, 0, 1}});
     const TextSnapshot single({{chunk, 4, 2}});
-    QString scratch;
+    PageBuffer scratch;
     const auto counted = StatisticsScheduler::countTexts({longer, shorter, single}, StatisticsMetric::characters,
                                                          calculator, nullptr, scratch);
     ASSERT_TRUE(counted.has_value());
     EXPECT_EQ(counted->characters, 21 + 3 + 2);
     EXPECT_EQ(seen,
               (QStringList{QStringLiteral("234567890123456789012"), QStringLiteral("890"), QStringLiteral("45")}));
+}
+
+TEST(StatisticsScheduler, TextsInPiecesCountedInWindowsMatchTheWholeText) {
+    // Windows far smaller than the text, so that cuts fall everywhere: inside CR LF, after a CR
+    // at a window's end, inside surrogate pairs and clusters, in lines longer than a window.
+    static const char16_t alphabet[] = {u'a', u'b', u' ', u'\n', u'\r', u'.', 0x00E9, 0x0301, 0xD83D, 0xDE00, 0x4E2D};
+    QRandomGenerator random(11);
+    const StatisticsCalculator calculator = [](QStringView text, StatisticsMetrics metrics,
+                                               const StatisticsCancellationToken *token) {
+        return countStatistics(text, metrics, token);
+    };
+    for (int round = 0; round < 60; ++round) {
+        QString text(1 + random.bounded(300), Qt::Uninitialized);
+        for (QChar &c : text) c = QChar(alphabet[random.bounded(int(std::size(alphabet)))]);
+        std::vector<TextSnapshot::Piece> pieces;
+        for (qsizetype from = 0; from < text.size();) {
+            const qsizetype length = std::min<qsizetype>(1 + random.bounded(40), text.size() - from);
+            pieces.push_back({text, from, length});
+            from += length;
+        }
+        const TextSnapshot snapshot(std::move(pieces));
+        const std::optional<DocumentStatistics> whole = countStatistics(text, allStatisticsMetrics);
+        for (const qsizetype window : {1, 2, 3, 7, 64, 1000}) {
+            PageBuffer scratch;
+            EXPECT_EQ(StatisticsScheduler::countTexts({snapshot}, allStatisticsMetrics, calculator, nullptr, scratch,
+                                                      window),
+                      whole)
+                << "round " << round << " window " << window;
+        }
+    }
 }
