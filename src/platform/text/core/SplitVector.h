@@ -1,6 +1,8 @@
 // A gap buffer of plain values: inserting or deleting next to the last edit moves almost nothing.
 #pragma once
 
+#include "platform/memory/HugePages.h"
+
 #include <QtGlobal>
 #include <algorithm>
 #include <cstring>
@@ -90,7 +92,13 @@ private:
         moveGapTo(length());
         const qsizetype extra = std::clamp(length() / 8, m_minimumGap, m_maximumGap);
         const qsizetype newGap = count + extra;
-        m_body.resize(m_body.size() - m_gapLength + newGap);
+        const size_t newSize = m_body.size() - size_t(m_gapLength) + size_t(newGap);
+        if (newSize > m_body.capacity()) {
+            // Huge pages for a large body, asked for before its new part is first written.
+            m_body.reserve(newSize);
+            HugePages::advise(m_body.data(), qsizetype(m_body.capacity() * sizeof(T)));
+        }
+        m_body.resize(newSize);
         m_gapLength = newGap;
     }
 

@@ -3,6 +3,7 @@
 
 #include "platform/text/core/LineBreaks.h"
 #include "platform/text/core/TextEditingSession.h"
+#include "platform/memory/HugePages.h"
 
 #include <QScopeGuard>
 #include <QtDebug>
@@ -169,6 +170,11 @@ void TextStorage::updateLineStarts(qsizetype from, qsizetype removed, qsizetype 
     m_lines.insertText(first - 1, inserted - removed);
 
     const qsizetype scanFrom = std::max<qsizetype>(from - 1, 0);
+    if (inserted > (qsizetype(1) << 20)) {
+        // A whole text coming in: room for lines of 16 characters on average, on huge pages.
+        m_newStarts.reserve(size_t(inserted / 16));
+        HugePages::advise(m_newStarts.data(), qsizetype(m_newStarts.capacity() * sizeof(qsizetype)));
+    }
     appendLineStarts({scanFrom, from + inserted - scanFrom}, m_newStarts);
     m_lines.insertPartitions(first, m_newStarts);
     m_newStarts.clear();

@@ -1,6 +1,8 @@
 // The heights of all logical lines, laid out or estimated, with fast top-of-line and line-at-y queries.
 #pragma once
 
+#include "platform/memory/HugePages.h"
+
 #include "platform/text/core/Partitioning.h"
 
 #include <algorithm>
@@ -39,6 +41,7 @@ public:
         Q_ASSERT(count >= 1);
         std::vector<qsizetype> tops;
         tops.reserve(size_t(count - 1));
+        HugePages::advise(tops.data(), qsizetype(tops.capacity() * sizeof(qsizetype)));
         qsizetype total = 0;
         for (qsizetype line = 0; line < count; ++line) {
             total += heightOf(line);
