@@ -78,7 +78,7 @@ Result runOurs(const QByteArray &bytes, int keys) {
     view.setTextStorage(&storage);
     const double layoutMs = milliseconds(timer);
     view.show();
-    QTest::qWaitForWindowExposed(&view);
+    if (!QTest::qWaitForWindowExposed(&view)) std::fprintf(stderr, "view not exposed\n");
     const double showMs = milliseconds(timer);
     view.viewport()->repaint();
     result.open = milliseconds(timer);
@@ -117,7 +117,7 @@ Result runPlain(const QByteArray &bytes, int keys) {
     edit.resize(900, 700);
     edit.setPlainText(QString::fromUtf8(bytes));
     edit.show();
-    QTest::qWaitForWindowExposed(&edit);
+    if (!QTest::qWaitForWindowExposed(&edit)) std::fprintf(stderr, "editor not exposed\n");
     edit.viewport()->repaint();
     result.open = milliseconds(timer);
     result.residentMb = double(residentKilobytes() - before) / 1024;

@@ -142,26 +142,28 @@ int main(int argc, char **argv) {
     const double loadMs = double(clock.nsecsElapsed()) / 1e6;
 
     NoteEditorViewController controller(document, appearancePreferences, fontPreferences, statisticsPreferences);
-    // When each count started on the main thread, and how the worker spent its time: joining
-    // the snapshot's chunks (start to calculator) and counting (the calculator).
+    // When each count started on the main thread, and how the worker spent its time: copying the
+    // snapshot's pieces into its counting window (the time outside the calculator, from the start
+    // on) and counting (the calculator, once per window).
     int counts = 0;
     QElapsedTimer countClock;
     countClock.start();
-    std::atomic<qint64> lastStart{0};
-    std::atomic<qint64> joinNanoseconds{0};
+    std::atomic<qint64> lastMark{0};
+    std::atomic<qint64> copyNanoseconds{0};
     std::atomic<qint64> countNanoseconds{0};
     std::atomic<int> calculations{0};
     controller.statistics().setSnapshotObserver([&] {
         ++counts;
-        lastStart = countClock.nsecsElapsed();
+        lastMark = countClock.nsecsElapsed();
         app.mark(TimedApplication::Kind::CountStart);
     });
     controller.statistics().setCalculator(
         [&](QStringView text, StatisticsMetrics metrics, const StatisticsCancellationToken *token) {
             const qint64 begin = countClock.nsecsElapsed();
-            joinNanoseconds += begin - lastStart;
+            copyNanoseconds += begin - lastMark;
             auto result = countStatistics(text, metrics, token);
-            countNanoseconds += countClock.nsecsElapsed() - begin;
+            lastMark = countClock.nsecsElapsed();
+            countNanoseconds += lastMark - begin;
             ++calculations;
             return result;
         });
@@ -181,9 +183,9 @@ int main(int argc, char **argv) {
             firstStartMs = std::max(firstStartMs, sample.milliseconds);
     app.setRecording(false);
     app.samples.clear();
-    const double firstJoinMs = double(joinNanoseconds) / 1e6;
+    const double firstCopyMs = double(copyNanoseconds) / 1e6;
     const double firstCountingMs = double(countNanoseconds) / 1e6;
-    joinNanoseconds = 0;
+    copyNanoseconds = 0;
     countNanoseconds = 0;
     calculations = 0;
 
@@ -238,13 +240,12 @@ int main(int argc, char **argv) {
     std::printf("line numbers %s\n", lineNumbers ? "shown" : "hidden");
     std::printf("typed %d keys, one every %d ms; counts started while typing: %d\n", typed, interval,
                 counts - countsBefore);
-    std::printf("on the worker, per count: %.1f ms from the start to the calculator (joining the chunks), "
-                "%.1f ms counting\n",
-                double(joinNanoseconds) / 1e6 / std::max(1, calculations.load()),
+    std::printf("on the worker, per window counted: %.1f ms copying the pieces into the window, %.1f ms counting\n",
+                double(copyNanoseconds) / 1e6 / std::max(1, calculations.load()),
                 double(countNanoseconds) / 1e6 / std::max(1, calculations.load()));
-    std::printf("first count: start (builds the chunks) %.1f ms on the main thread; joining %.1f ms and counting "
+    std::printf("first count: start (snapshot) %.1f ms on the main thread; copying %.1f ms and counting "
                 "%.1f ms on the worker\n",
-                firstStartMs, firstJoinMs, firstCountingMs);
+                firstStartMs, firstCopyMs, firstCountingMs);
     std::printf(
         "keystroke events (edit, layout, line tracking, scheduling): median %.3f ms, p99 %.3f ms, max %.3f ms\n",
         percentile(keys, 0.5), percentile(keys, 0.99), percentile(keys, 1.0));

@@ -263,7 +263,7 @@ int main(int argc, char **argv) {
     }
     const double noteMs = median(note), bareMs = median(bare);
     std::printf("cold start to first paint, %d starts each (median ms): note window %.1f, bare QPlainTextEdit %.1f, "
-                "ratio %.2f (goal <= 1.30)\n",
+                "ratio %.2f (goal <= 1.20)\n",
                 starts, noteMs, bareMs, bareMs > 0 ? noteMs / bareMs : 0.0);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "platform/core/UndoGroup.h"
 #include "platform/core/UndoManager.h"
 #include "platform/core/UndoRegistrationPause.h"
+#include "platform/memory/HugePages.h"
 #include "platform/text/core/TextEditingSession.h"
 
 #include <QScopeGuard>
@@ -69,10 +70,15 @@ Document::DataProducer NoteDocument::dataProducerOfType(const QString &) const {
     return [snapshot = m_textStorage->snapshot()](Error *error) -> std::optional<QByteArray> {
         // Piece by piece, without joining the text first; the encoder carries a surrogate pair
         // split between pieces.
+        // Straight into one buffer with room for the worst case (three bytes per UTF-16 unit);
+        // what stays unused is never touched, so it costs address space only.
         QStringEncoder encoder(QStringConverter::Utf8);
-        QByteArray bytes;
+        QByteArray bytes(snapshot.length() * 3, Qt::Uninitialized);
+        HugePages::advise(bytes.constData(), bytes.size());
+        char *out = bytes.data();
         for (const TextSnapshot::Piece &piece : snapshot.pieces())
-            bytes += encoder.encode(QStringView(piece.chunk).sliced(piece.offset, piece.length));
+            out = encoder.appendToBuffer(out, QStringView(piece.chunk).sliced(piece.offset, piece.length));
+        bytes.truncate(out - bytes.constData());
         const auto &pieces = snapshot.pieces();
         // A high surrogate at the very end is still waiting in the encoder for its pair.
         const bool endsInHalfPair =

@@ -1,6 +1,8 @@
 // Piece lookup, in-place edits of owned blocks and remaking of shared ones.
 #include "platform/text/core/TextBuffer.h"
 
+#include "platform/memory/HugePages.h"
+
 #include <cstring>
 
 TextBuffer::TextBuffer(qsizetype pieceSize, qsizetype pieceSlack)
@@ -23,6 +25,7 @@ char16_t TextBuffer::at(qsizetype offset) const {
 
 QString TextBuffer::text(qsizetype from, qsizetype count) const {
     QString result(count, Qt::Uninitialized);
+    HugePages::advise(result.constData(), count * qsizetype(sizeof(char16_t)));
     char16_t *out = reinterpret_cast<char16_t *>(result.data());
     forEachSegment(from, count, [&out](QStringView segment) {
         std::memcpy(out, segment.utf16(), size_t(segment.size()) * sizeof(char16_t));
@@ -51,6 +54,15 @@ TextSnapshot TextBuffer::snapshot(qsizetype from, qsizetype count) const {
         pieces.push_back({piece.chunk, piece.offset + start - m_starts[size_t(i)], end - start});
     }
     return TextSnapshot(std::move(pieces));
+}
+
+QString TextBuffer::copyOf(QStringView text, qsizetype capacity) {
+    QString copy;
+    copy.reserve(capacity);
+    // A large copy goes to fresh memory: huge pages make its page faults few.
+    HugePages::advise(copy.constData(), capacity * qsizetype(sizeof(char16_t)));
+    copy.append(text);
+    return copy;
 }
 
 void TextBuffer::cut(const QString &block, std::vector<Piece> &into) const {
@@ -90,7 +102,7 @@ void TextBuffer::replace(qsizetype from, qsizetype removed, QStringView text) {
     Q_ASSERT(from >= 0 && removed >= 0 && from + removed <= m_length);
     if (removed == 0 && text.isEmpty()) return;
     if (from == 0 && removed == m_length) {
-        adopt(text.toString());
+        adopt(copyOf(text, text.size()));
         return;
     }
     const qsizetype delta = text.size() - removed;
@@ -106,9 +118,7 @@ void TextBuffer::replace(qsizetype from, qsizetype removed, QStringView text) {
     const QStringView kept = QStringView(head.chunk).sliced(head.offset, from - m_starts[size_t(first)]);
     const qsizetype tailFrom = from + removed - m_starts[size_t(last)];
     const QStringView rest = QStringView(tail.chunk).sliced(tail.offset + tailFrom, tail.length - tailFrom);
-    QString rebuilt;
-    rebuilt.reserve(kept.size() + text.size() + rest.size() + m_pieceSlack);
-    rebuilt.append(kept);
+    QString rebuilt = copyOf(kept, kept.size() + text.size() + rest.size() + m_pieceSlack);
     rebuilt.append(text);
     rebuilt.append(rest);
     // Small leftovers join a neighbour, so deleting never leaves a trail of tiny pieces.

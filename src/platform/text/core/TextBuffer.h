@@ -43,6 +43,8 @@ private:
     qsizetype pieceAt(qsizetype offset) const;
     bool editInPlace(qsizetype index, qsizetype from, qsizetype removed, QStringView text);
     void cut(const QString &block, std::vector<Piece> &into) const;
+    // The text in a new string with room for capacity units.
+    static QString copyOf(QStringView text, qsizetype capacity);
     void updateStarts(qsizetype from);
 
     std::vector<Piece> m_pieces;
