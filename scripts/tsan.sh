@@ -7,10 +7,11 @@ source "$root/scripts/deps.sh"
 install_missing_packages "${QUILLET_BUILD_PACKAGES[@]}"
 
 # Snapshots shared with the counting worker, the count scheduler and its serial queue, the
-# parallel counter, the single-instance channel and settings file watched from other threads, and
-# documents and recovery copies written on the document write thread.
+# parallel counter, the single-instance channel and settings file watched from other threads,
+# documents and recovery copies written on the document write thread, and long files decoded in
+# two halves at once.
 tests=(TextSnapshotTest QueuesTest StatisticsSchedulerTest EditorStatisticsTest StatisticsCounterTest
-       InstanceChannelTest InstanceLockTest UserDefaultsTest DocumentBackgroundSaveTest)
+       InstanceChannelTest InstanceLockTest UserDefaultsTest DocumentBackgroundSaveTest NoteDocumentFileTest)
 
 build="$root/build/tsan"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLET_TSAN=ON -DQUILLET_BUILD_TESTS=ON \

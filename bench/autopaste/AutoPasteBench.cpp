@@ -23,6 +23,7 @@
 #include "preferences/DocumentStatisticsPreferences.h"
 #include "preferences/EditorFontPreferences.h"
 #include "support/ProseText.h"
+#include "support/WaitFor.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -63,20 +64,9 @@ double percentile(std::vector<double> values, double p) {
     return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
 }
 
-// Runs the event loop until the condition holds, checking it every 2 ms; the loop sleeps in
-// between, as the application's own does (processEvents with a time limit would spin).
+// Checks every 2 ms: the latencies measured are tens of milliseconds.
 bool waitFor(const std::function<bool()> &condition, int timeoutMs) {
-    if (condition()) return true;
-    QEventLoop loop;
-    QTimer check;
-    check.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (condition()) loop.quit();
-    });
-    check.start(2);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return condition();
+    return benchwait::waitFor(condition, timeoutMs, 2, Qt::PreciseTimer);
 }
 
 // Only the application's own timers and events wake the thread meanwhile.

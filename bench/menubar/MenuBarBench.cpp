@@ -30,6 +30,7 @@
 #include "platform/text/core/TextRange.h"
 #include "platform/text/core/TextStorage.h"
 #include "support/ProseText.h"
+#include "support/WaitFor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,18 +85,7 @@ public:
 
 PaintWatchingApplication *app() { return static_cast<PaintWatchingApplication *>(QCoreApplication::instance()); }
 
-bool waitFor(const std::function<bool()> &condition, int timeoutMs) {
-    if (condition()) return true;
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (condition()) loop.quit();
-    });
-    check.start(5);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return condition();
-}
+using benchwait::waitFor;
 
 // Runs the event loop until the widget has painted once; false on time-out. Nothing in between
 // waits on a timer.

@@ -22,6 +22,7 @@
 #include "platform/windows/Window.h"
 #include "platform/windows/WindowFrame.h"
 #include "support/ProseText.h"
+#include "support/WaitFor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,19 +88,7 @@ public:
     std::function<void()> onPaint;
 };
 
-// Runs the event loop until the condition holds, checking it every 5 ms.
-bool waitFor(const std::function<bool()> &condition, int timeoutMs) {
-    if (condition()) return true;
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (condition()) loop.quit();
-    });
-    check.start(5);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return condition();
-}
+using benchwait::waitFor;
 
 // The time from the action until the controller's editor has painted and the work queued by then
 // (the group refreshes) has run, in ms. Nothing in between waits on a timer.

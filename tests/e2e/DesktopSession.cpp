@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 
@@ -259,6 +260,21 @@ bool DesktopSession::enableAccessibility() {
 QString DesktopSession::accessibility(const QStringList &arguments, int *exitCode) {
     return run(QStringLiteral("/usr/bin/python3"),
                QStringList{QStringLiteral(QUILLET_ACCESSIBILITY_SCRIPT)} + arguments, 30000, exitCode);
+}
+
+bool DesktopSession::showsPageTab(const QString &name) {
+    return treeShowsPageTab(accessibility({QStringLiteral("tree")}), name);
+}
+
+bool DesktopSession::treeShowsPageTab(const QString &tree, const QString &name) {
+    // The tree prints one accessible per line: role, name and states, tab-separated.
+    const QStringList lines = tree.split(QLatin1Char('\n'));
+    return std::any_of(lines.begin(), lines.end(), [&](const QString &line) {
+        const QStringList fields = line.trimmed().split(QLatin1Char('\t'));
+        return fields.size() >= 3 && fields.at(0) == QStringLiteral("page tab") &&
+               (name.isEmpty() || fields.at(1) == name) &&
+               fields.at(2).split(QLatin1Char(',')).contains(QStringLiteral("showing"));
+    });
 }
 
 bool DesktopSession::pressMenuItem(const QStringList &path) {

@@ -60,6 +60,10 @@ public:
     QString accessibility(const QStringList &arguments, int *exitCode = nullptr);
     // Presses the menu item at the path of names, e.g. {"Edit", "Remove Duplicate Lines"}.
     bool pressMenuItem(const QStringList &path);
+    // Whether the accessibility tree shows a page tab of that name (any, for an empty name). Tab
+    // bars of lone windows stay in the tree, hidden: only a showing tab counts.
+    bool showsPageTab(const QString &name = {});
+    static bool treeShowsPageTab(const QString &tree, const QString &name = {});
     // Starts openbox, an EWMH window manager, on the display; false when it does not take over.
     bool startWindowManager();
     // Ends the X server at once, as when the display goes away under the programs using it.

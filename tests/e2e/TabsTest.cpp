@@ -27,21 +27,6 @@ void click(DesktopSession &session, const QPoint &at, int button = 1) {
                                             QString::number(at.y()), QStringLiteral("click"), QString::number(button)});
 }
 
-// Tab bars of lone windows stay in the tree, hidden: only a showing tab counts.
-bool showsPageTab(const QString &tree, const QString &name = {}) {
-    const QStringList lines = tree.split(QLatin1Char('\n'));
-    return std::any_of(lines.begin(), lines.end(), [&](const QString &line) {
-        const QStringList fields = line.trimmed().split(QLatin1Char('\t'));
-        return fields.size() >= 3 && fields.at(0) == QStringLiteral("page tab") &&
-               (name.isEmpty() || fields.at(1) == name) &&
-               fields.at(2).split(QLatin1Char(',')).contains(QStringLiteral("showing"));
-    });
-}
-
-bool hasPageTab(DesktopSession &session, const QString &name) {
-    return showsPageTab(session.accessibility({QStringLiteral("tree")}), name);
-}
-
 int quilletWindowCount(DesktopSession &session, const QStringList &titles) {
     int count = 0;
     const QStringList shown = session.windowTitles();
@@ -90,13 +75,13 @@ TEST(Tabs, TabsComeAndGoInOneWindowAndMoveBetweenWindows) {
     const QString window = session.waitForWindow(QStringLiteral("first.txt"));
     ASSERT_FALSE(window.isEmpty());
     session.focusWindow(window);
-    EXPECT_FALSE(hasPageTab(session, QStringLiteral("first.txt")));
+    EXPECT_FALSE(session.showsPageTab(QStringLiteral("first.txt")));
 
     // Ctrl+T: a new note as a tab of the same window, selected.
     session.pressKeys(QStringLiteral("ctrl+t"));
     EXPECT_EQ(session.waitForWindow(QStringLiteral("Untitled")), window);
-    EXPECT_TRUE(DesktopSession::waitUntil([&] { return hasPageTab(session, QStringLiteral("first.txt")); }, 5000));
-    EXPECT_TRUE(hasPageTab(session, QStringLiteral("Untitled")));
+    EXPECT_TRUE(DesktopSession::waitUntil([&] { return session.showsPageTab(QStringLiteral("first.txt")); }, 5000));
+    EXPECT_TRUE(session.showsPageTab(QStringLiteral("Untitled")));
 
     // The "+" button: another one.
     EXPECT_TRUE(session.pressMenuItem({QStringLiteral("Tab Bar"), QStringLiteral("New Tab")}));
@@ -117,7 +102,7 @@ TEST(Tabs, TabsComeAndGoInOneWindowAndMoveBetweenWindows) {
     const QString moved = session.waitForWindow(QStringLiteral("first.txt"));
     ASSERT_FALSE(moved.isEmpty());
     EXPECT_NE(moved, window);
-    EXPECT_FALSE(DesktopSession::waitUntil([&] { return hasPageTab(session, QStringLiteral("first.txt")); }, 1000));
+    EXPECT_FALSE(DesktopSession::waitUntil([&] { return session.showsPageTab(QStringLiteral("first.txt")); }, 1000));
 
     // Window > Move to Window takes it back in as a tab of the other window.
     session.focusWindow(moved);
@@ -129,18 +114,18 @@ TEST(Tabs, TabsComeAndGoInOneWindowAndMoveBetweenWindows) {
     session.pressKeys(QStringLiteral("Down Down Down Down Down"));
     session.pressKeys(QStringLiteral("Right"));
     session.pressKeys(QStringLiteral("Return"));
-    EXPECT_TRUE(DesktopSession::waitUntil([&] { return hasPageTab(session, QStringLiteral("first.txt")); }, 5000));
+    EXPECT_TRUE(DesktopSession::waitUntil([&] { return session.showsPageTab(QStringLiteral("first.txt")); }, 5000));
     EXPECT_EQ(session.waitForWindow(QStringLiteral("first.txt")), window);
 
     // Closing tabs down to one hides the tab bar.
     session.focusWindow(window);
     session.pressKeys(QStringLiteral("ctrl+w"));
-    EXPECT_TRUE(DesktopSession::waitUntil([&] { return !hasPageTab(session, QStringLiteral("first.txt")); }, 5000));
+    EXPECT_TRUE(DesktopSession::waitUntil([&] { return !session.showsPageTab(QStringLiteral("first.txt")); }, 5000));
     session.pressKeys(QStringLiteral("ctrl+w"));
     EXPECT_TRUE(DesktopSession::waitUntil(
         [&] {
             const QString tree = session.accessibility({QStringLiteral("tree")});
-            return !showsPageTab(tree) && tree.contains(QStringLiteral("Untitled"));
+            return !DesktopSession::treeShowsPageTab(tree) && tree.contains(QStringLiteral("Untitled"));
         },
         5000));
     EXPECT_EQ(quilletWindowCount(session, {QStringLiteral("Untitled"), QStringLiteral("Untitled 2")}), 1);
@@ -173,7 +158,7 @@ TEST(Tabs, ATabsButtonsShowUnderThePointerAndCopyThatTabsNote) {
     session.focusWindow(window);
     session.pressKeys(QStringLiteral("ctrl+t"));
     ASSERT_EQ(session.waitForWindow(QStringLiteral("Untitled")), window);
-    ASSERT_TRUE(DesktopSession::waitUntil([&] { return hasPageTab(session, QStringLiteral("first.txt")); }, 5000));
+    ASSERT_TRUE(DesktopSession::waitUntil([&] { return session.showsPageTab(QStringLiteral("first.txt")); }, 5000));
 
     // The buttons sit at the trailing end of the tab: copy, then Auto Paste, 20 pixels each.
     const QRect tab = extents(session, {QStringLiteral("Tab Bar"), QStringLiteral("first.txt")});

@@ -7,7 +7,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QRegularExpression>
-#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,16 +36,6 @@ void moveInSteps(DesktopSession &session, const QPoint &from, const QPoint &to, 
         pointer(session, {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
         DesktopSession::sleepMs(30);
     }
-}
-
-// A showing page tab of that name in the accessibility tree.
-bool showsPageTab(DesktopSession &session, const QString &name) {
-    const QStringList lines = session.accessibility({QStringLiteral("tree")}).split(QLatin1Char('\n'));
-    return std::any_of(lines.begin(), lines.end(), [&](const QString &line) {
-        const QStringList fields = line.trimmed().split(QLatin1Char('\t'));
-        return fields.size() >= 3 && fields.at(0) == QStringLiteral("page tab") && fields.at(1) == name &&
-               fields.at(2).split(QLatin1Char(',')).contains(QStringLiteral("showing"));
-    });
 }
 
 } // namespace
@@ -92,8 +81,8 @@ TEST(TitleBarMerge, DraggingAWindowOntoAnotherAndRestingThereMakesItATab) {
     // One window is left, the first one's, with both notes as tabs and the dragged one selected.
     EXPECT_TRUE(DesktopSession::waitUntil(
         [&] {
-            return showsPageTab(session, QStringLiteral("first.txt")) &&
-                   showsPageTab(session, QStringLiteral("second.txt"));
+            return session.showsPageTab(QStringLiteral("first.txt")) &&
+                   session.showsPageTab(QStringLiteral("second.txt"));
         },
         10000));
     EXPECT_EQ(session.waitForWindow(QStringLiteral("second.txt")), first);

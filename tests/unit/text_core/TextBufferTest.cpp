@@ -18,6 +18,13 @@ QString segmentsOf(const TextBuffer &buffer, qsizetype from, qsizetype count, in
     return joined;
 }
 
+// Where the characters at offset lie, to tell an edit in place from a copy.
+const QChar *segmentData(const TextBuffer &buffer, qsizetype offset) {
+    const QChar *data = nullptr;
+    buffer.forEachSegment(offset, 1, [&data](QStringView segment) { data = segment.data(); });
+    return data;
+}
+
 TEST(TextBufferTest, RandomReplacementsMatchAString) {
     // Tiny pieces, so that short texts cross many of them.
     for (const qsizetype pieceSize : {1, 4, 64}) {
@@ -84,16 +91,18 @@ TEST(TextBufferTest, LongTextIsCutIntoPiecesOverItsOwnMemory) {
     for (const TextSnapshot::Piece &piece : whole.pieces())
         EXPECT_TRUE(piece.chunk.isSharedWith(loaded)) << "cut, not copied";
 
-    // Typing remakes the one piece it touches; the next keystrokes go into that piece in place.
+    // Typing remakes the one piece it touches; the next keystrokes go into that piece in place,
+    // until a snapshot is handed out: then the next keystroke remakes it again.
     buffer.replace(5000, 0, u"X");
-    const TextSnapshot afterOne = buffer.snapshot(5000, 1);
-    const QChar *remade = afterOne.pieces().front().chunk.constData();
-    EXPECT_FALSE(afterOne.pieces().front().chunk.isSharedWith(loaded));
+    const QChar *remade = segmentData(buffer, 5000);
     buffer.replace(5001, 0, u"Y");
-    EXPECT_EQ(buffer.snapshot(5000, 2).toString(), u"XY"_s);
-    EXPECT_EQ(afterOne.toString(), u"X"_s) << "the held snapshot keeps its characters";
-    EXPECT_NE(buffer.snapshot(5000, 1).pieces().front().chunk.constData(), remade)
-        << "a block a snapshot holds is never written";
+    EXPECT_EQ(segmentData(buffer, 5000), remade) << "written in place";
+    const TextSnapshot held = buffer.snapshot(5000, 2);
+    EXPECT_FALSE(held.pieces().front().chunk.isSharedWith(loaded));
+    buffer.replace(5002, 0, u"Z");
+    EXPECT_EQ(buffer.text(5000, 3), u"XYZ"_s);
+    EXPECT_EQ(held.toString(), u"XY"_s) << "the held snapshot keeps its characters";
+    EXPECT_NE(segmentData(buffer, 5000), remade) << "a block handed to a snapshot is never written";
     EXPECT_EQ(whole.toString(), loaded);
     EXPECT_EQ(buffer.check(), QString());
 }
@@ -102,11 +111,11 @@ TEST(TextBufferTest, OwnedPieceIsEditedInPlace) {
     TextBuffer buffer(1000, 8);
     buffer.replace(0, 0, u"abc\ndef"_s);
     buffer.replace(3, 0, u"X"); // the piece now owns a block with room
-    const QChar *memory = buffer.snapshot(0, 1).pieces().front().chunk.constData();
+    const QChar *memory = segmentData(buffer, 0);
     buffer.replace(4, 0, u"Y");
     buffer.replace(0, 1, u"\U0001F600");
+    EXPECT_EQ(segmentData(buffer, 0), memory) << "no copy while nobody else holds the block";
     EXPECT_EQ(buffer.joined(), u"\U0001F600bcXY\ndef"_s);
-    EXPECT_EQ(buffer.joined().constData(), memory) << "no copy while nobody else holds the block";
 }
 
 TEST(TextBufferTest, RawDataIsCopiedNotTakenOver) {

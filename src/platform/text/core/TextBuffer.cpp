@@ -35,8 +35,10 @@ QString TextBuffer::text(qsizetype from, qsizetype count) const {
 }
 
 QString TextBuffer::joined() const {
-    if (m_pieces.size() == 1 && m_pieces.front().offset == 0 && m_pieces.front().length == m_pieces.front().chunk.size())
+    if (m_pieces.size() == 1 && m_pieces.front().offset == 0 && m_pieces.front().length == m_pieces.front().chunk.size()) {
+        m_writable.front() = false;
         return m_pieces.front().chunk;
+    }
     return text(0, m_length);
 }
 
@@ -48,6 +50,7 @@ TextSnapshot TextBuffer::snapshot(qsizetype from, qsizetype count) const {
     const qsizetype last = pieceAt(from + count - 1);
     pieces.reserve(size_t(last - first + 1));
     for (qsizetype i = first; i <= last; ++i) {
+        m_writable[size_t(i)] = false;
         const Piece &piece = m_pieces[size_t(i)];
         const qsizetype start = std::max(from, m_starts[size_t(i)]);
         const qsizetype end = std::min(from + count, m_starts[size_t(i)] + piece.length);
@@ -84,9 +87,12 @@ void TextBuffer::updateStarts(qsizetype from) {
 
 bool TextBuffer::editInPlace(qsizetype index, qsizetype from, qsizetype removed, QStringView text) {
     Piece &piece = m_pieces[size_t(index)];
-    // Only a block this piece holds alone, whole, may be written: anything else may be read by a
-    // snapshot on another thread.
-    if (piece.offset != 0 || piece.length != piece.chunk.size() || !piece.chunk.isDetached()) return false;
+    // Only a block this piece holds alone and whole, and never handed out, may be written. A
+    // reference count of one is not proof enough: the thread that dropped the other reference
+    // may have read the block last, and nothing orders that read before this write.
+    if (!m_writable[size_t(index)] || piece.offset != 0 || piece.length != piece.chunk.size() ||
+        !piece.chunk.isDetached())
+        return false;
     const qsizetype newLength = piece.length - removed + text.size();
     if (newLength > 2 * m_pieceSize || newLength == 0) return false;
     if (newLength < m_pieceSize / 4 && removed > text.size() && m_pieces.size() > 1) return false; // merge instead
@@ -135,6 +141,9 @@ void TextBuffer::replace(qsizetype from, qsizetype removed, QStringView text) {
     cut(rebuilt, replacement);
     rebuilt = QString(); // the pieces alone hold it now, so a single one may edit it in place
     m_pieces.erase(m_pieces.begin() + first, m_pieces.begin() + last + 1);
+    m_writable.erase(m_writable.begin() + first, m_writable.begin() + last + 1);
+    // A block cut into several pieces is shared among them.
+    m_writable.insert(m_writable.begin() + first, replacement.size(), replacement.size() == 1);
     m_pieces.insert(m_pieces.begin() + first, std::make_move_iterator(replacement.begin()),
                     std::make_move_iterator(replacement.end()));
     m_length += delta;
@@ -146,6 +155,7 @@ void TextBuffer::adopt(QString text) {
     if (!text.isEmpty() && !text.data_ptr().isMutable()) text = QString(text.constData(), text.size());
     m_pieces.clear();
     cut(text, m_pieces);
+    m_writable.assign(m_pieces.size(), false); // the caller still holds the string
     text = QString();
     m_length = 0;
     for (const Piece &piece : m_pieces) m_length += piece.length;
@@ -154,7 +164,8 @@ void TextBuffer::adopt(QString text) {
 }
 
 QString TextBuffer::check() const {
-    if (m_starts.size() != m_pieces.size()) return QStringLiteral("starts and pieces differ in number");
+    if (m_starts.size() != m_pieces.size() || m_writable.size() != m_pieces.size())
+        return QStringLiteral("starts, flags and pieces differ in number");
     qsizetype start = 0;
     for (size_t i = 0; i < m_pieces.size(); ++i) {
         const Piece &piece = m_pieces[i];

@@ -8,9 +8,10 @@
 #include <algorithm>
 #include <vector>
 
-// The text is a list of pieces, each a slice of a string ("block"). A block one piece owns alone
-// is edited in place; a block shared with a snapshot, or cut into several pieces as a text taken
-// over whole is, is never written: the piece an edit touches is remade first. So a snapshot is a
+// The text is a list of pieces, each a slice of a string ("block"). A block one piece owns alone,
+// made by an edit and not handed out since, is edited in place; a block handed to a snapshot, or
+// cut into several pieces as a text taken over whole is, is never written: the piece an edit
+// touches is remade first. So a snapshot is a
 // copy of the piece list, a whole text is taken over without a copy, and the text is kept once.
 // Pieces hold at most 2 × pieceSize characters and, when a deletion remakes one, at least
 // pieceSize / 4 unless it has no neighbour. Offsets are asserted to be inside the text.
@@ -48,6 +49,9 @@ private:
     void updateStarts(qsizetype from);
 
     std::vector<Piece> m_pieces;
+    // Per piece: its block was made for it alone and never handed out (snapshot, joined), so it
+    // may be edited in place.
+    mutable std::vector<bool> m_writable;
     std::vector<qsizetype> m_starts;
     qsizetype m_length = 0;
     mutable qsizetype m_lastPiece = 0; // where the previous at() looked: reads come in runs
