@@ -151,20 +151,12 @@ std::optional<DocumentStatistics> StatisticsScheduler::countTexts(const QList<Te
                                                                   const StatisticsCancellationToken *token,
                                                                   PageBuffer &scratch, qsizetype windowLength) {
     DocumentStatistics sum;
-    const auto add = [](std::optional<qint64> &total, const std::optional<qint64> &part) {
-        if (part) total = total.value_or(0) + *part;
-    };
-    QString single; // unused: a snapshot of one piece is viewed where it lies
     for (const TextSnapshot &snapshot : texts) {
         if (token && token->isCancelled()) return std::nullopt;
         const std::optional<DocumentStatistics> part =
-            snapshot.pieces().size() <= 1
-                ? calculator(snapshot.view(single), metrics, token)
-                : countInWindows(snapshot, metrics, calculator, token, scratch, windowLength);
+            countInWindows(snapshot, metrics, calculator, token, scratch, windowLength);
         if (!part) return std::nullopt;
-        add(sum.characters, part->characters);
-        add(sum.words, part->words);
-        add(sum.lines, part->lines);
+        sum.add(*part);
     }
     if (sum.metrics() != metrics) return std::nullopt;
     return sum;

@@ -28,6 +28,12 @@ std::optional<DocumentStatistics> countInWindows(const TextSnapshot &snapshot, S
                                                  const StatisticsCalculator &calculator,
                                                  const StatisticsCancellationToken *token, PageBuffer &scratch,
                                                  qsizetype windowLength) {
+    // A text in one piece (or none) is counted where it lies.
+    if (snapshot.pieces().size() <= 1) {
+        const TextSnapshot::Piece *piece = snapshot.pieces().empty() ? nullptr : &snapshot.pieces().front();
+        return calculator(piece ? QStringView(piece->chunk).sliced(piece->offset, piece->length) : QStringView(),
+                          metrics, token);
+    }
     qsizetype capacity = std::max<qsizetype>(1, std::min(windowLength, snapshot.length()));
     char16_t *window = windowOfLength(scratch, capacity, 0);
     if (!window) return std::nullopt;
@@ -38,12 +44,7 @@ std::optional<DocumentStatistics> countInWindows(const TextSnapshot &snapshot, S
         const std::optional<DocumentStatistics> part =
             calculator(QStringView(window, length), metrics, token);
         if (!part) return false;
-        const auto add = [](std::optional<qint64> &total, const std::optional<qint64> &value) {
-            if (value) total = total.value_or(0) + *value;
-        };
-        add(sum.characters, part->characters);
-        add(sum.words, part->words);
-        add(sum.lines, part->lines);
+        sum.add(*part);
         ++windows;
         return true;
     };

@@ -15,6 +15,8 @@ struct DocumentStatistics {
     StatisticsMetrics metrics() const;
     // True when no count is present.
     bool isNone() const { return metrics() == StatisticsMetrics(); }
+    // Adds each count the part has (one it lacks stays as it is).
+    void add(const DocumentStatistics &part);
 
     friend bool operator==(const DocumentStatistics &, const DocumentStatistics &) = default;
 };

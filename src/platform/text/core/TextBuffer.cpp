@@ -87,12 +87,11 @@ void TextBuffer::updateStarts(qsizetype from) {
 
 bool TextBuffer::editInPlace(qsizetype index, qsizetype from, qsizetype removed, QStringView text) {
     Piece &piece = m_pieces[size_t(index)];
-    // Only a block this piece holds alone and whole, and never handed out, may be written. A
-    // reference count of one is not proof enough: the thread that dropped the other reference
-    // may have read the block last, and nothing orders that read before this write.
-    if (!m_writable[size_t(index)] || piece.offset != 0 || piece.length != piece.chunk.size() ||
-        !piece.chunk.isDetached())
-        return false;
+    // Only a block made for this piece alone and never handed out may be written. A reference
+    // count of one would not be proof enough: the thread that dropped the other reference may
+    // have read the block last, and nothing orders that read before this write.
+    if (!m_writable[size_t(index)]) return false;
+    Q_ASSERT(piece.offset == 0 && piece.length == piece.chunk.size() && piece.chunk.isDetached());
     const qsizetype newLength = piece.length - removed + text.size();
     if (newLength > 2 * m_pieceSize || newLength == 0) return false;
     if (newLength < m_pieceSize / 4 && removed > text.size() && m_pieces.size() > 1) return false; // merge instead
