@@ -3,6 +3,7 @@
 #include "document/NoteDocument.h"
 #include "document/NoteTextStorage.h"
 #include "platform/core/UndoManager.h"
+#include "support/ResidentMemory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,19 +12,11 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <random>
-#include <unistd.h>
 
 namespace {
 
 constexpr qsizetype kFileBytes = 100'000'000;
 constexpr int kCleanupLines = 1'000'000;
-
-double residentMegabytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1e6 : 0;
-}
 
 // Lines of 20 to 79 characters ending in LF, CR LF every 16th line and CR every 29th. With
 // mixed set, about one character in eight is é, €, or an emoji outside the BMP.
@@ -91,7 +84,7 @@ void BM_OpenNote(benchmark::State &state) {
         Error error;
         if (!document->readFromUrl(url, &error)) state.SkipWithError("read failed");
         state.PauseTiming();
-        state.counters["rss_MB"] = residentMegabytes();
+        state.counters["rss_MB"] = benchmemory::residentBytes() / 1e6;
         state.counters["utf16_units"] = double(document->textStorage()->length());
         document.reset();
         state.ResumeTiming();

@@ -1,12 +1,12 @@
 // Text storage costs on a 100 MB ASCII note (2 M lines): load, keystrokes, line lookups, snapshots.
 #include "platform/text/core/LineBreaks.h"
 #include "platform/text/core/TextStorage.h"
+#include "support/ResidentMemory.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <random>
-#include <unistd.h>
 
 namespace {
 
@@ -30,13 +30,6 @@ QString makeNote(qsizetype length, qsizetype spare = 0) {
     return text;
 }
 
-double residentMegabytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1e6 : 0;
-}
-
 // One loaded note shared by the editing benchmarks; each leaves the text as it found it.
 TextStorage &sharedNote() {
     static std::unique_ptr<TextStorage> storage = [] {
@@ -58,7 +51,7 @@ void BM_LoadTakingOverTheString(benchmark::State &state) {
         text = QString();
         state.counters["lines"] = double(storage->lineCount());
         // The whole process, the storage being the only large thing in it.
-        state.counters["rss_MB"] = residentMegabytes();
+        state.counters["rss_MB"] = benchmemory::residentBytes() / 1e6;
         storage.reset();
         state.ResumeTiming();
     }

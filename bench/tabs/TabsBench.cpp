@@ -21,7 +21,9 @@
 #include "platform/windows/TabGroup.h"
 #include "platform/windows/Window.h"
 #include "platform/windows/WindowFrame.h"
+#include "support/NoteStack.h"
 #include "support/ProseText.h"
+#include "support/ResidentMemory.h"
 #include "support/WaitFor.h"
 
 #include <QApplication>
@@ -38,10 +40,11 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 namespace {
+
+using benchnotes::NoteStack;
 
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -52,26 +55,6 @@ double median(std::vector<double> values) {
 double maximum(const std::vector<double> &values) {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
-
-double residentMegabytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? double(fields.at(1).toLongLong()) * double(sysconf(_SC_PAGESIZE)) / 1e6 : 0;
-}
-
-struct NoteStack {
-    NoteStack() : services(defaults), interaction(defaults), controller(interaction) {
-        NoteDocument::setWindowControllerFactory([this](NoteDocument &document) {
-            return std::make_unique<NoteWindowController>(document, services, controller);
-        });
-    }
-    ~NoteStack() { NoteDocument::setWindowControllerFactory({}); }
-    UserDefaults defaults;
-    AppServices services;
-    MessageBoxDocumentInteraction interaction;
-    QuilletDocumentController controller;
-};
 
 // Counts what one widget receives: paints of the editor's viewport, resizes of the view.
 class EventCounter final : public QObject {
@@ -216,9 +199,9 @@ void benchSwitching(NoteStack &stack, int switches, int largeMegabytes) {
         // Alternate: a small tab, then the large one, each from another tab.
         NoteWindowController *small = tabs.at((i % (notes - 1) + (i % (notes - 1) >= largeIndex ? 1 : 0)));
         toSmall.push_back(timeUntilShown(small, [&] { group->selectWindow(small->noteWindow()); }));
-        const double before = residentMegabytes();
+        const double before = benchmemory::residentBytes() / 1e6;
         toLarge.push_back(timeUntilShown(large, [&] { group->selectWindow(large->noteWindow()); }));
-        residentAdded.push_back(residentMegabytes() - before);
+        residentAdded.push_back(benchmemory::residentBytes() / 1e6 - before);
     }
     std::printf("switching in a window of %d tabs, one of %d MB, %d switches each (median / max ms): to a small "
                 "tab %.2f / %.2f, to the large tab %.2f / %.2f\n",

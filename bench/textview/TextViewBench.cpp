@@ -5,6 +5,7 @@
 #include "platform/text/core/TextStorage.h"
 #include "platform/text/view/TextView.h"
 #include "support/ProseText.h"
+#include "support/ResidentMemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,14 +27,6 @@ QByteArray makeText(qsizetype bytes, bool oneLine) {
                                 {"note", "text", "quill", "line", "paper", "ink", "margin", "word", "a", "the", "of",
                                  "written", "quickly", "pasted", "kept", "draft"},
                                 42, oneLine);
-}
-
-qint64 residentKilobytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
 }
 
 double milliseconds(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
@@ -65,7 +58,7 @@ double keystrokes(QWidget *target, QWidget *port, int count, Place place) {
 
 Result runOurs(const QByteArray &bytes, int keys) {
     Result result;
-    const qint64 before = residentKilobytes();
+    const double before = benchmemory::residentBytes();
     QElapsedTimer timer;
     timer.start();
     TextStorage storage;
@@ -85,7 +78,7 @@ Result runOurs(const QByteArray &bytes, int keys) {
     if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
         std::fprintf(stderr, "ours: decode %.1f storage %.1f view %.1f show %.1f paint %.1f\n", decodeMs, storageMs,
                      layoutMs, showMs, result.open);
-    result.residentMb = double(residentKilobytes() - before) / 1024;
+    result.residentMb = (benchmemory::residentBytes() - before) / 1048576;
 
     QWidget *port = view.viewport();
     result.keyStart = keystrokes(&view, port, keys, [&](int i) { view.setSelectedRange({i, 0}); });
@@ -110,7 +103,7 @@ Result runOurs(const QByteArray &bytes, int keys) {
 
 Result runPlain(const QByteArray &bytes, int keys) {
     Result result;
-    const qint64 before = residentKilobytes();
+    const double before = benchmemory::residentBytes();
     QElapsedTimer timer;
     timer.start();
     QPlainTextEdit edit;
@@ -120,7 +113,7 @@ Result runPlain(const QByteArray &bytes, int keys) {
     if (!QTest::qWaitForWindowExposed(&edit)) std::fprintf(stderr, "editor not exposed\n");
     edit.viewport()->repaint();
     result.open = milliseconds(timer);
-    result.residentMb = double(residentKilobytes() - before) / 1024;
+    result.residentMb = (benchmemory::residentBytes() - before) / 1048576;
 
     QWidget *port = edit.viewport();
     const auto place = [&](int position) {

@@ -19,7 +19,9 @@
 #include "document/NoteDocument.h"
 #include "platform/core/UserDefaults.h"
 #include "preferences/DocumentStatisticsPreferences.h"
+#include "support/NoteStack.h"
 #include "support/ProseText.h"
+#include "support/ResidentMemory.h"
 #include "platform/documents/MessageBoxDocumentInteraction.h"
 #include "platform/text/core/TextStorage.h"
 #include "platform/text/view/TextView.h"
@@ -40,6 +42,8 @@
 #include <vector>
 
 namespace {
+
+using benchnotes::NoteStack;
 
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -76,19 +80,6 @@ private:
     bool m_done = false;
 };
 
-struct NoteStack {
-    NoteStack() : services(defaults), interaction(defaults), controller(interaction) {
-        NoteDocument::setWindowControllerFactory([this](NoteDocument &document) {
-            return std::make_unique<NoteWindowController>(document, services, controller);
-        });
-    }
-    ~NoteStack() { NoteDocument::setWindowControllerFactory({}); }
-    UserDefaults defaults;
-    AppServices services;
-    MessageBoxDocumentInteraction interaction;
-    QuilletDocumentController controller;
-};
-
 // The child of a cold start: one window, its first paint reported on stdout.
 int coldStart(bool note, qint64 startedAtMs) {
     FirstPaint paint(startedAtMs);
@@ -110,14 +101,6 @@ int coldStart(bool note, qint64 startedAtMs) {
     const int status = QApplication::exec();
     delete document.data();
     return status;
-}
-
-double residentMegabytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
 }
 
 // Runs the event loop for a while, so counts, timers and repaints get their turn.
@@ -151,14 +134,14 @@ int coldOpen(const QString &path, qint64 startedAtMs) {
     loop.exec();
     view->viewport()->removeEventFilter(&paint);
     settle(8000);
-    const double settledMb = residentMegabytes();
+    const double settledMb = benchmemory::residentBytes() / 1048576;
     view->setSelectedRange({view->textStorage()->length() / 2, 0});
     for (int i = 0; i < 30; ++i) {
         QTest::keyClick(view, Qt::Key_X);
         settle(40);
     }
     settle(8000);
-    std::printf("%.1f %.1f\n", settledMb, residentMegabytes());
+    std::printf("%.1f %.1f\n", settledMb, benchmemory::residentBytes() / 1048576);
     std::fflush(stdout);
     for (Document *document : stack.controller.documents()) document->close();
     return 0;
